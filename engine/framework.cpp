@@ -1,0 +1,96 @@
+#include "engine/gamestate.h"
+
+#include "editor/leveled.h"
+#include "engine/console.h"
+#include "engine/options.h"
+#include "singleplayer/levelend.h"
+#include "singleplayer/mapsel.h"
+#include "singleplayer/menu.h"
+#include "singleplayer/single.h"
+#include "singleplayer/singleplcsel.h"
+#include "singleplayer/singleplsel.h"
+#include "singleplayer/timeattack.h"
+#include "twoplayer/castlem.h"
+#include "twoplayer/castlemend.h"
+#include "twoplayer/modeselm.h"
+#include "twoplayer/raceend.h"
+#include "twoplayer/racem.h"
+
+Gamestate* screens[ScreenCount];
+Gamestate* currentScreen = nullptr;
+Gamestate* consoleReturnScreen = nullptr;
+int fps = 0;
+bool debugMode = false;
+bool wireframe = false;
+
+const StepClock GameStep = {21, 21};
+const StepClock MenuStep = {20, 21};
+const StepClock EditorStep = {35, 30};
+
+void switchScreen(int index) {
+    currentScreen = screens[index];
+    currentScreen->enter();
+}
+
+bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key) {
+    if (event.type != SDL_KEYDOWN) return false;
+    if (key.sym != SDLK_TAB && key.sym != SDLK_BACKQUOTE) return false;
+    consoleReturnScreen = currentScreen;
+    currentScreen = screens[ScreenConsole];
+    return true;
+}
+
+void createScreens() {
+    screens[ScreenMenu] = new Menu();
+    screens[ScreenMapSel] = new MapSel();
+    screens[ScreenTimeAttack] = new TimeAttack();
+    screens[ScreenSingle] = new Single();
+    screens[ScreenSinglePlSel] = new SinglePlSel();
+    screens[ScreenConsole] = new Console();
+    screens[ScreenRaceM] = new RaceM();
+    screens[ScreenRaceEnd] = new RaceEnd();
+    screens[ScreenLevelEd] = new LevelEd();
+    screens[ScreenLevelEnd] = new LevelEnd();
+    screens[ScreenModeSelM] = new ModeSelM();
+    screens[ScreenCastleM] = new CastleM();
+    screens[ScreenCastleMEnd] = new CastleMEnd();
+    screens[ScreenOptions] = new Options();
+    screens[ScreenSinglePlCSel] = new SinglePlCSel();
+}
+
+void deleteScreens() {
+    for (int i = 0; i < ScreenCount; ++i) {
+        delete screens[i];
+        screens[i] = nullptr;
+    }
+    currentScreen = nullptr;
+}
+
+bool beginStep(int& stepAccumulator, int ms, const StepClock& clock) {
+    stepAccumulator += ms;
+    return stepAccumulator > clock.threshold;
+}
+
+void endStep(int& stepAccumulator, const StepClock& clock) {
+    stepAccumulator %= clock.modulus;
+}
+
+void FrameCounter::frame(unsigned elapsed) {
+    ++frames;
+    sum += elapsed;
+    if (sum > 999) {
+        fps = frames;
+        frames = 0;
+        sum %= 1000;
+    }
+}
+
+bool dispatchEvents() {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        SDL_keysym key = event.key.keysym;
+        if (currentScreen->handleEvent(event, key) == -1) quit = true;
+    }
+    return quit;
+}

@@ -1,0 +1,35 @@
+// Start-up, the frame loop and shut-down.
+#include "engine/console.h"
+#include "engine/gamestate.h"
+#include "engine/glow.h"
+#include "engine/textures.h"
+#include "engine/video.h"
+#include "world/round.h"
+
+int runGame() {
+    Uint32 previous = SDL_GetTicks();
+    createScreens();
+    screens[ScreenConsole]->enter();
+    if (initVideo() == -1) return -1;
+    switchScreen(ScreenMenu);
+    SDL_EnableUNICODE(1);
+
+    FrameCounter counter;
+    bool quit = false;
+    while (!quit) {
+        Uint32 now = SDL_GetTicks();
+        Uint32 elapsed = now - previous;
+        counter.frame(elapsed);
+        renderFrame();
+        quit = dispatchEvents();
+        currentScreen->update(static_cast<int>(elapsed));
+        previous = now;
+    }
+
+    deleteScreens();
+    releaseTextures();
+    if (shadersActive) releaseGlow();
+    freeRoundGeometry();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "engine/gamestate.h"
+
+int main(int, char**) {
+    return runGame();
+}

@@ -1,0 +1,19 @@
+// The platform layer for Linux: readdir and glXGetProcAddressARB.
+#ifndef _WIN32
+#include "engine/platform.h"
+
+#include <dirent.h>
+#include <GL/glx.h>
+
+bool listDirectory(const char* path, std::vector<std::string>& names) {
+    DIR* dir = opendir(path);
+    if (!dir) return false;
+    while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+    return true;
+}
+
+void* getGLProcAddress(const char* name) {
+    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+#endif

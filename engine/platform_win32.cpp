@@ -1,0 +1,26 @@
+// The platform layer for 32-bit Windows: folders are listed with a wildcard
+// pattern, GL entry points come from wglGetProcAddress. Built only there.
+#ifdef _WIN32
+#include "engine/platform.h"
+
+#include <windows.h>
+
+bool listDirectory(const char* path, std::vector<std::string>& names) {
+    std::string pattern(path);
+    if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '/';
+    pattern += '*';
+    WIN32_FIND_DATAA found;
+    HANDLE handle = FindFirstFileA(pattern.c_str(), &found);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    do {
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileA(handle, &found));
+    FindClose(handle);
+    return true;
+}
+
+void* getGLProcAddress(const char* name) {
+    PROC proc = wglGetProcAddress(name);
+    return reinterpret_cast<void*>(proc);
+}
+#endif

@@ -1,0 +1,44 @@
+// The settings record and "settings.ini".
+#pragma once
+
+enum SettingIndex {
+    SetForward1 = 0, SetBackward1, SetRight1, SetLeft1, SetJump1, SetReset1, SetUse1,
+    SetForward2 = 7, SetBackward2, SetRight2, SetLeft2, SetJump2, SetReset2, SetUse2,
+    SetGlow = 14,
+    SetWidth = 15,
+    SetBloom = 16,
+    SetHeight = 17,
+    SetMipmaps = 18,
+    SetSounds = 19,
+    SetStyle = 20,
+    SetDetails = 21,
+    SetAnimSpeed = 22,
+    SetDrawDist = 23,
+    SetSpeed = 24,
+    SetShadows = 25,
+    SetShadowDist = 26,
+    SetWindowed = 27,
+    SettingCount = 28
+};
+
+// Key codes index the crafts' key states, which hold this many entries.
+const int KeyStateCount = 323;
+
+extern int bloomWidth;
+extern int bloomHeight;
+extern int settings[SettingCount];
+
+// The defaults of every entry, by index, and of the bloom sizes.
+extern const int defaultSettings[SettingCount];
+const int defaultBloomSize = 256;
+
+void setDefaultSettings();
+// Writes "settings.ini" from the record.
+void saveSettings();
+// Reads "settings.ini" into the record (Options::loadSettings calls this and
+// also resets the options screen's row and key wait). Returns false and sets
+// the defaults when the file is missing.
+bool readSettingsFile();
+// The AnimSpeed divisor as stored from a file value (53 minus it, 2 for 50
+// and more), never below 1 and without overflow.
+int animSpeedFromFileValue(long long value);

@@ -1,0 +1,56 @@
+// The texture table and texture styles.
+#pragma once
+#include "engine/gl.h"
+
+const int TextureCount = 38;
+
+enum TextureIndex {
+    TexKind0 = 0, TexKind1 = 1, TexKind2 = 2, TexKind3 = 3, TexKind4 = 4, TexKind5 = 5,
+    TexKind6 = 6, TexCraft = 7, TexSide = 8, TexMenuTop = 9,
+    TexMenu01 = 10, TexMenu02 = 11, TexMenu03 = 12, TexMenu04 = 13, TexMenu05 = 14,
+    TexKind7 = 15, TexLev03 = 16, TexLev04 = 17, TexLev01 = 18, TexLev02 = 19,
+    TexKind8 = 20, TexKind9 = 21, TexEfx01 = 22, TexSpace1 = 23, TexMenu06 = 24,
+    TexSpaceMenu = 25, TexKind10 = 26, TexGui = 27, TexSpace2 = 28, TexPowerups = 29,
+    TexWall = 30, TexShield = 31, TexSingle = 32, TexCheckp = 33, TexSpace3 = 34,
+    TexSpace4 = 35, TexLev05 = 36, TexKind11 = 37
+};
+
+extern const char* const textureNames[TextureCount];
+// true for the style images (in "gfx/<style>/"), false for the shared ones.
+extern const bool textureIsStyle[TextureCount];
+// true where a single image may be replaced by numbered frames.
+extern const bool textureMayAnimate[TextureCount];
+
+// Each entry: an array of GL names, one per frame (one for a single image).
+extern GLuint* textureTable[TextureCount];
+// 0 for a single image, else the number of frames.
+extern int textureFrames[TextureCount];
+extern int styleCount;
+
+extern const int levelBackgrounds[4];
+
+// Lists the style folders of "gfx/" (entries without '.'); returns a new
+// array of *count names of 16 characters each. Free with freeStyles.
+char** listStyles(int* count);
+void freeStyles(char** names, int count);
+
+// Builds the table for the current Style and Mipmaps settings. 0, or -1 with
+// the table in use kept as it was.
+int loadTextures();
+// Releases the whole table (shut-down).
+void releaseTextures();
+
+// The frame pick rule: the frame of entry i at the given step count.
+int textureFrameIndex(int index, int animationTick);
+// Binds entry i at the given step count (element 0 for single images).
+void bindTexture(int index, int animationTick = 0);
+// The GL name of entry i at the given step count (0 when not loaded).
+GLuint textureName(int index, int animationTick = 0);
+
+// Uploads an SDL surface of any pixel format as RGBA bytes into the bound
+// texture; mipmapped when mipmaps is true. Returns false on a bad surface.
+struct SDL_Surface;
+bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps);
+// Converts any surface to a new 32-bit RGBA surface with packed rows (R,G,B,A
+// byte order in memory). The caller frees it. Null on failure.
+SDL_Surface* convertToRGBA(SDL_Surface* surface);

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/gamestate.h"
+
+class LevelEnd : public Gamestate {
+public:
+    LevelEnd();
+    ~LevelEnd() override;
+    void enter() override;
+    int handleEvent(SDL_Event event, SDL_keysym key) override;
+    void draw() override;
+    void update(int ms) override;
+};
