@@ -7,7 +7,10 @@
 #include "world/round.h"
 
 int runGame() {
-    Uint32 previous = SDL_GetTicks();
+    // SDL's tick count starts at SDL_Init, inside initVideo; read before it,
+    // it holds no usable time. Counting from tick 0 makes the first frame's
+    // elapsed time cover the whole start-up.
+    Uint32 previous = 0;
     createScreens();
     screens[ScreenConsole]->enter();
     if (initVideo() == -1) return -1;

@@ -1,0 +1,200 @@
+// The settings record and its file "settings.ini".
+#include "engine/settings.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/options.h"
+#include "engine/textures.h"
+
+int bloomWidth = 0;
+int bloomHeight = 0;
+int settings[SettingCount];
+
+const int defaultSettings[SettingCount] = {
+    119, 115, 100, 97, 32, 110, 101,   // key set 1: w s d a space n e
+    273, 274, 275, 276, 109, 111, 98,  // key set 2: arrows, m o b
+    1,       // Glow
+    1024,    // width
+    3,       // Bloom
+    768,     // height
+    1,       // Mipmaps
+    1,       // Sounds
+    0,       // Style
+    0,       // Details
+    10,      // AnimSpeed divisor
+    200000,  // Draw-Dist
+    1,       // Speed
+    1,       // Shadows
+    50000,   // Shadow-Dist
+    0,       // windowed
+};
+
+void setDefaultSettings() {
+    for (int i = 0; i < SettingCount; ++i) settings[i] = defaultSettings[i];
+    bloomWidth = defaultBloomSize;
+    bloomHeight = defaultBloomSize;
+}
+
+int animSpeedFromFileValue(long long value) {
+    if (value >= 50) return 2;
+    long long divisor = 53 - value;
+    if (divisor > INT_MAX) divisor = INT_MAX;
+    return static_cast<int>(divisor);
+}
+
+namespace {
+
+// What one line of the file holds, by line number (1-based).
+enum LineTarget { Ignored, KeyEntry, PlainEntry, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed };
+
+struct LineRule {
+    LineTarget target;
+    int entry;
+};
+
+LineRule ruleForLine(int line) {
+    if (line >= 3 && line <= 16) return {KeyEntry, line - 3};
+    switch (line) {
+    case 20: return {PlainEntry, SetGlow};
+    case 21: return {PlainEntry, SetBloom};
+    case 22: return {BloomW, 0};
+    case 23: return {BloomH, 0};
+    case 24: return {PlainEntry, SetMipmaps};
+    case 25: return {StyleEntry, SetStyle};
+    case 26: return {PlainEntry, SetDetails};
+    case 27: return {DrawDist, SetDrawDist};
+    case 28: return {ShadowDist, SetShadowDist};
+    case 29: return {AnimSpeed, SetAnimSpeed};
+    case 30: return {PlainEntry, SetSpeed};
+    case 31: return {PlainEntry, SetShadows};
+    case 35: return {PlainEntry, SetWidth};
+    case 36: return {PlainEntry, SetHeight};
+    case 37: return {PlainEntry, SetWindowed};
+    case 41: return {PlainEntry, SetSounds};
+    default: return {Ignored, 0};
+    }
+}
+
+const int LastLine = 41;
+
+// The value two characters after the line's first '='. False when the line
+// has no '='.
+bool lineValue(const char* line, int* value) {
+    const char* eq = std::strchr(line, '=');
+    if (!eq) return false;
+    size_t offset = static_cast<size_t>(eq - line) + 2;
+    if (std::strlen(line) < offset) {
+        *value = 0;
+        return true;
+    }
+    long v = std::strtol(line + offset, nullptr, 10);
+    *value = static_cast<int>(static_cast<unsigned long>(v));  // taken as a 32-bit int
+    return true;
+}
+
+void applyLine(int lineNumber, bool hasValue, int value) {
+    LineRule rule = ruleForLine(lineNumber);
+    switch (rule.target) {
+    case Ignored:
+        break;
+    case KeyEntry:
+        // Keys index the crafts' key states: anything outside them is unbound.
+        settings[rule.entry] = (hasValue && value >= 0 && value < KeyStateCount) ? value : 0;
+        break;
+    case PlainEntry:
+        settings[rule.entry] = hasValue ? value : defaultSettings[rule.entry];
+        break;
+    case BloomW:
+        bloomWidth = hasValue ? value : defaultBloomSize;
+        break;
+    case BloomH:
+        bloomHeight = hasValue ? value : defaultBloomSize;
+        break;
+    case StyleEntry:
+        settings[SetStyle] = (hasValue && value >= 0 && value < styleCount) ? value : 0;
+        break;
+    case DrawDist:
+        settings[SetDrawDist] = hasValue ? (value > 99999 ? value : 100000) : 200000;
+        break;
+    case ShadowDist:
+        settings[SetShadowDist] = hasValue ? (value > 4999 ? value : 5000) : 50000;
+        break;
+    case AnimSpeed:
+        settings[SetAnimSpeed] = hasValue ? animSpeedFromFileValue(value) : 10;
+        break;
+    }
+}
+
+}  // namespace
+
+bool readSettingsFile() {
+    FILE* file = std::fopen("settings.ini", "r");
+    if (!file) {
+        std::fputs("Error: settings.ini not found - using default settings.", stderr);
+        setDefaultSettings();
+        return false;
+    }
+    char buffer[64];
+    for (int line = 1; line <= LastLine; ++line) {
+        bool read = std::fgets(buffer, sizeof buffer, file) != nullptr;
+        int value = 0;
+        bool hasValue = read && lineValue(buffer, &value);
+        applyLine(line, hasValue, value);
+    }
+    std::fclose(file);
+    return true;
+}
+
+void Options::loadSettings() {
+    row = 1;
+    waitingForKey = false;
+    readSettingsFile();
+}
+
+void saveSettings() {
+    FILE* file = std::fopen("settings.ini", "w");
+    if (!file) return;
+    char buffer[64];
+    auto line = [&](const char* format, int value) {
+        std::snprintf(buffer, sizeof buffer, format, value);
+        std::fputs(buffer, file);
+    };
+    std::fputs("[CONTROLS]\n\n", file);
+    line("Forward1\t= %d\n", settings[0]);
+    line("Backward1\t= %d\n", settings[1]);
+    line("Right1\t\t= %d\n", settings[2]);
+    line("Left1\t\t= %d\n", settings[3]);
+    line("Jump1\t\t= %d\n", settings[4]);
+    line("Reset1\t\t= %d\n", settings[5]);
+    line("Use1\t\t= %d\n", settings[6]);
+    line("Forward2\t= %d\n", settings[7]);
+    line("Backward2\t= %d\n", settings[8]);
+    line("Right2\t\t= %d\n", settings[9]);
+    line("Left2\t\t= %d\n", settings[10]);
+    line("Jump2\t\t= %d\n", settings[11]);
+    line("Reset2\t\t= %d\n", settings[12]);
+    line("Use2\t\t= %d\n", settings[13]);
+    std::fputs("\n[GRAPHICS]\n\n", file);
+    line("Glow\t\t= %d\n", settings[SetGlow]);
+    line("Bloom\t\t= %d\n", settings[SetBloom]);
+    line("Bloomw\t\t= %d\n", bloomWidth);
+    line("Bloomh\t\t= %d\n", bloomHeight);
+    line("Mipmaps\t\t= %d\n", settings[SetMipmaps]);
+    line("Style\t\t= %d\n", settings[SetStyle]);
+    line("Details\t\t= %d\n", settings[SetDetails]);
+    line("Draw-Dist\t= %d\n", settings[SetDrawDist]);
+    line("Shadow-Dist\t= %d\n", settings[SetShadowDist]);
+    line("AnimSpeed\t= %d\n", static_cast<int>(53LL - settings[SetAnimSpeed]));
+    line("Speed\t\t= %d\n", settings[SetSpeed]);
+    line("Shadows\t= %d\n", settings[SetShadows]);
+    std::fputs("\n[VIDEO]\n\n", file);
+    line("width\t\t= %d\n", settings[SetWidth]);
+    line("height\t\t= %d\n", settings[SetHeight]);
+    line("windowed\t= %d\n", settings[SetWindowed]);
+    std::fputs("\n[SOUND]\n\n", file);
+    line("Sounds\t\t= %d\n", settings[SetSounds]);
+    std::fclose(file);
+}

@@ -1,0 +1,67 @@
+// Sound effects and small numeric utilities.
+#include "engine/sound.h"
+
+#include <SDL/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/settings.h"
+
+Mix_Chunk* soundTable[SoundCount];
+
+const char* const soundFiles[SoundCount] = {
+    "sounds/heal.wav",      "sounds/hurt.wav",     "sounds/jump.wav",    "sounds/bump.wav",
+    "sounds/menu.wav",      "sounds/select.wav",   "sounds/place.wav",   "sounds/checkpoint.wav",
+    "sounds/slowdown.wav",  "sounds/speedup.wav",  "sounds/explode.wav", "sounds/powerup.wav",
+    "sounds/pong1.wav",     "sounds/life.wav",     "sounds/push.wav",
+};
+
+Mix_Chunk* loadSound(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (!chunk) SDL_Quit();
+    return chunk;
+}
+
+int initSound() {
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) != 0) {
+        std::fprintf(stderr, "Could not initialize sound: %s\n", SDL_GetError());
+        SDL_Quit();
+        return -1;
+    }
+    static const int order[SoundCount] = {SndExplode, SndJump,     SndMenu,  SndBump,  SndSelect,
+                                          SndHurt,    SndHeal,     SndSpeedup, SndSlowdown, SndPowerup,
+                                          SndPush,    SndPlace,    SndPong1, SndCheckpoint, SndLife};
+    for (int index : order) {
+        soundTable[index] = loadSound(soundFiles[index]);
+        if (!soundTable[index]) {
+            std::fputs("One or more sound files not found.\n", stderr);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void playSound(int channel, int sound) {
+    if (settings[SetSounds] == 0) return;
+    if (channel != -1 && Mix_Playing(channel)) return;
+    if (sound < 0 || sound >= SoundCount) return;
+    if (!soundTable[sound]) return;
+    Mix_PlayChannelTimed(channel, soundTable[sound], 0, -1);
+}
+
+int randomExcluding(int lo, int exLo, int exHi, int hi) {
+    int value;
+    do {
+        value = lo + std::rand() % (hi - lo + 1);
+    } while (exLo < value && value < exHi);
+    return value;
+}
+
+double pointDistance(float x1, float y1, float z1, float x2, float y2, float z2) {
+    float dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
+    float sum = dx * dx + dy * dy + dz * dz;
+    return std::sqrt(static_cast<double>(sum));
+}

@@ -1,0 +1,281 @@
+// The texture table: 38 entries by fixed name, per style or shared, single
+// images or numbered animation frames.
+#include "engine/textures.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/settings.h"
+
+const char* const textureNames[TextureCount] = {
+    "tex0",   "tex1",   "tex2",   "tex3",   "tex4",      "tex5",   "tex6",   "tex7",
+    "tex8",   "menu00", "menu01", "menu02", "menu03",    "menu04", "menu05", "tex9",
+    "lev03",  "lev04",  "lev01",  "lev02",  "tex10",     "tex11",  "efx01",  "space1",
+    "menu06", "spacemenu", "tex12", "gui",  "space2",    "powerups", "wall", "shield",
+    "single", "checkp", "space3", "space4", "lev05",     "tex13",
+};
+
+const bool textureIsStyle[TextureCount] = {
+    true,  true,  true,  true,  true,  true,  true,  true,   // 0-7
+    true,  true,  false, false, false, false, false, true,   // 8-15
+    false, false, false, false, true,  true,  false, false,  // 16-23
+    false, false, true,  false, false, false, true,  false,  // 24-31
+    true,  true,  false, false, false, true,                 // 32-37
+};
+
+const bool textureMayAnimate[TextureCount] = {
+    true,  true,  true,  true,  true,  true,  true,  true,   // 0-7
+    true,  false, false, false, false, false, false, true,   // 8-15
+    false, false, false, false, true,  true,  false, false,  // 16-23
+    false, false, true,  false, false, false, true,  false,  // 24-31
+    false, true,  false, false, false, true,                 // 32-37
+};
+
+GLuint* textureTable[TextureCount];
+int textureFrames[TextureCount];
+int styleCount = 0;
+
+const int levelBackgrounds[4] = {23, 28, 34, 35};
+
+namespace {
+const int StyleNameLength = 16;
+
+bool isStyleEntry(const std::string& name) { return name.find('.') == std::string::npos; }
+
+std::string imagePath(const char* style, int index) {
+    if (textureIsStyle[index]) return std::string("gfx/") + style + "/" + textureNames[index] + ".png";
+    return std::string("gfx/") + textureNames[index] + ".png";
+}
+
+std::string framePath(const char* style, int index, int frame) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "gfx/%s/%s%d%d.png", style, textureNames[index], frame / 10 % 10,
+                  frame % 10);
+    return buffer;
+}
+
+// Frame numbers are two digits.
+const int MaxFrames = 100;
+
+Uint32 readPixel(const SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 1: return *p;
+    case 2: { Uint16 v; std::memcpy(&v, p, 2); return v; }
+    case 3:
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) return p[0] | (p[1] << 8) | (p[2] << 16);
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    default: { Uint32 v; std::memcpy(&v, p, 4); return v; }
+    }
+}
+
+bool isPackedRGBA(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || s->pitch != s->w * 4) return false;
+    Uint32 r, g, b, a;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        r = 0x000000ff; g = 0x0000ff00; b = 0x00ff0000; a = 0xff000000;
+    } else {
+        r = 0xff000000; g = 0x00ff0000; b = 0x0000ff00; a = 0x000000ff;
+    }
+    return f->Rmask == r && f->Gmask == g && f->Bmask == b && f->Amask == a;
+}
+}  // namespace
+
+SDL_Surface* convertToRGBA(SDL_Surface* src) {
+    if (!src || src->w <= 0 || src->h <= 0 || !src->format) return nullptr;
+    Uint32 rm, gm, bm, am;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        rm = 0x000000ff; gm = 0x0000ff00; bm = 0x00ff0000; am = 0xff000000;
+    } else {
+        rm = 0xff000000; gm = 0x00ff0000; bm = 0x0000ff00; am = 0x000000ff;
+    }
+    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 32, rm, gm, bm, am);
+    if (!dst) return nullptr;
+    if (dst->pitch != dst->w * 4) {
+        SDL_FreeSurface(dst);
+        return nullptr;
+    }
+    if (SDL_LockSurface(src) != 0) {
+        SDL_FreeSurface(dst);
+        return nullptr;
+    }
+    SDL_LockSurface(dst);
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 key = src->format->colorkey;
+    Uint8* out = static_cast<Uint8*>(dst->pixels);
+    for (int y = 0; y < src->h; ++y) {
+        for (int x = 0; x < src->w; ++x) {
+            Uint32 pixel = readPixel(src, x, y);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel, src->format, &r, &g, &b, &a);
+            if (keyed && pixel == key) a = 0;
+            Uint8* o = out + static_cast<size_t>(y) * dst->pitch + x * 4;
+            o[0] = r; o[1] = g; o[2] = b; o[3] = a;
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    return dst;
+}
+
+bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps) {
+    if (!surface) return false;
+    SDL_Surface* converted = nullptr;
+    SDL_Surface* image = surface;
+    if (!isPackedRGBA(surface)) {
+        converted = convertToRGBA(surface);
+        if (!converted) return false;
+        image = converted;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (mipmaps) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, image->w, image->h, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexEnvf(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, -1.5f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    if (converted) SDL_FreeSurface(converted);
+    return true;
+}
+
+char** listStyles(int* count) {
+    std::vector<std::string> first;
+    int counted = 0;
+    if (listDirectory("gfx/", first)) {
+        for (const std::string& name : first) counted += isStyleEntry(name) ? 1 : 0;
+    }
+    char** names = new char*[counted > 0 ? counted : 1];
+    int copied = 0;
+    std::vector<std::string> second;
+    if (counted > 0 && listDirectory("gfx/", second)) {
+        for (const std::string& name : second) {
+            if (copied >= counted) break;
+            if (!isStyleEntry(name)) continue;
+            names[copied] = new char[StyleNameLength];
+            std::strncpy(names[copied], name.c_str(), StyleNameLength - 1);
+            names[copied][StyleNameLength - 1] = 0;
+            ++copied;
+        }
+    }
+    *count = copied;
+    return names;
+}
+
+void freeStyles(char** names, int count) {
+    if (!names) return;
+    for (int i = 0; i < count; ++i) delete[] names[i];
+    delete[] names;
+}
+
+int textureFrameIndex(int index, int animationTick) {
+    if (index < 0 || index >= TextureCount) return 0;
+    int frames = textureFrames[index];
+    if (frames <= 0) return 0;
+    int divisor = settings[SetAnimSpeed];
+    if (divisor < 1) divisor = 1;
+    int f = (animationTick / divisor) % frames;
+    if (f < 0) f += frames;
+    return f;
+}
+
+GLuint textureName(int index, int animationTick) {
+    if (index < 0 || index >= TextureCount || !textureTable[index]) return 0;
+    return textureTable[index][textureFrameIndex(index, animationTick)];
+}
+
+void bindTexture(int index, int animationTick) {
+    glBindTexture(GL_TEXTURE_2D, textureName(index, animationTick));
+}
+
+void releaseTextures() {
+    for (int i = 0; i < TextureCount; ++i) {
+        if (!textureTable[i]) continue;
+        int n = textureFrames[i] > 0 ? textureFrames[i] : 1;
+        glDeleteTextures(n, textureTable[i]);
+        delete[] textureTable[i];
+        textureTable[i] = nullptr;
+    }
+}
+
+int loadTextures() {
+    int count = 0;
+    char** styles = listStyles(&count);
+    styleCount = count;
+    if (count == 0) {
+        freeStyles(styles, count);
+        return -1;
+    }
+    int chosen = settings[SetStyle];
+    if (chosen < 0 || chosen >= count) chosen = 0;
+    char style[StyleNameLength];
+    std::strncpy(style, styles[chosen], StyleNameLength);
+    style[StyleNameLength - 1] = 0;
+    freeStyles(styles, count);
+
+    int frames[TextureCount] = {0};
+    SDL_Surface* images[TextureCount] = {nullptr};
+    auto freeKept = [&]() {
+        for (SDL_Surface*& image : images) {
+            if (image) SDL_FreeSurface(image);
+            image = nullptr;
+        }
+    };
+
+    // First pass: every image must be there, as a single image or frames.
+    for (int i = 0; i < TextureCount; ++i) {
+        images[i] = IMG_Load(imagePath(style, i).c_str());
+        if (images[i]) continue;
+        if (textureMayAnimate[i]) {
+            int n = 0;
+            while (n < MaxFrames) {
+                SDL_Surface* probe = IMG_Load(framePath(style, i, n).c_str());
+                if (!probe) break;
+                SDL_FreeSurface(probe);
+                ++n;
+            }
+            frames[i] = n;
+        }
+        if (frames[i] == 0) {
+            freeKept();
+            return -1;
+        }
+    }
+
+    // Second pass: replace the table.
+    releaseTextures();
+    const bool mipmaps = settings[SetMipmaps] != 0;
+    for (int i = 0; i < TextureCount; ++i) {
+        textureFrames[i] = frames[i];
+        if (frames[i] > 0) {
+            textureTable[i] = new GLuint[frames[i]];
+            glGenTextures(frames[i], textureTable[i]);
+            for (int k = 0; k < frames[i]; ++k) {
+                SDL_Surface* frame = IMG_Load(framePath(style, i, k).c_str());
+                glBindTexture(GL_TEXTURE_2D, textureTable[i][k]);
+                if (frame) {
+                    uploadSurfaceRGBA(frame, mipmaps);
+                    SDL_FreeSurface(frame);
+                }
+            }
+        } else {
+            textureTable[i] = new GLuint[1];
+            glGenTextures(1, textureTable[i]);
+            glBindTexture(GL_TEXTURE_2D, textureTable[i][0]);
+            uploadSurfaceRGBA(images[i], mipmaps);
+        }
+    }
+    freeKept();
+    glEnable(GL_TEXTURE_2D);
+    return 0;
+}
