@@ -13,6 +13,15 @@ void timeAttackSetFieldOfView(Craft& craft, bool force, float fov);
 // "Died after %2d:%02d:%02d" with the craft's minutes, seconds and msPart / 10.
 void formatDeathLine(const Craft& craft, char* out, int size);
 
+// The craft and block part of the time attack's restart: the craft's state
+// (health 100, side 1, clock, speeds, contacts, keys, newRecord 0), its start
+// on slot 0's block (x0 - sizeX0 / 2, y0 + 150, z0 + 500), the forced field of
+// view of 35 and the camera, no last block, the puffs, animationTick 0, and
+// the blocks: movers back to their counter 0, blocks without Start stopped
+// with their change off. Does nothing to the craft's position on an empty
+// level.
+void timeAttackRestartCraft(Craft& craft, const LevelView& level);
+
 class TimeAttackRules : public CraftRules {
 public:
     // What the mode itself does. Each may be empty.
