@@ -55,11 +55,27 @@ write_settings() {
 # Escape (the title menu quits on it) or, failing that, kills it.
 # Sets: out (its standard output), alive (1 when it was still running).
 run_game() {
+  # A display lost to a busy machine says nothing about the game: try again.
+  for _ in 1 2 3; do
+    run_game_once "$1"
+    grep -q "Couldn't open X11 display" out.txt || break
+    sleep 1
+  done
+}
+
+run_game_once() {
   local shot=$1
   rm -f out.txt
   SDL_AUDIODRIVER=dummy "$binary" > out.txt 2> err.txt &
   local pid=$!
-  sleep 4
+  # Wait for the window (its caption is set before the glow set-up), then
+  # give start-up time to finish.
+  for _ in $(seq 1 60); do
+    xdotool search --name 'Vantrel' >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  sleep 3
   alive=0
   if kill -0 "$pid" 2>/dev/null; then
     alive=1
@@ -72,6 +88,7 @@ run_game() {
     kill -9 "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null
+  status=$?
   out=$(cat out.txt)
 }
 
@@ -82,7 +99,7 @@ count() { printf '%s\n' "$out" | grep -cxF "$1"; }
 write_settings 3
 MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_float run_game glow_e2e_no_float_textures
 echo "--- without GL_ARB_texture_float:"; printf '%s\n' "$out"; cat err.txt
-[ "$alive" = 1 ] || fail "the game did not keep running without the extension"
+[ "$alive" = 1 ] || fail "the game did not keep running without the extension (exit status $status)"
 [ "$(count 'Could not load extensions. Shaders are deactivated.')" = 1 ] ||
   fail "expected the extension message exactly once"
 [ "$(count 'Could not create rendertargets. Shaders are deactivated.')" = 0 ] ||
@@ -91,7 +108,7 @@ echo "--- without GL_ARB_texture_float:"; printf '%s\n' "$out"; cat err.txt
 write_settings 3
 run_game glow_e2e_ultra
 echo "--- with every extension:"; printf '%s\n' "$out"; cat err.txt
-[ "$alive" = 1 ] || fail "the game did not keep running with the glow"
+[ "$alive" = 1 ] || fail "the game did not keep running with the glow (exit status $status)"
 printf '%s\n' "$out" | grep -q 'Shaders are deactivated' && fail "the glow was switched off"
 
 [ "$failed" = 0 ] && echo "PASS"
