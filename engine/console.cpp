@@ -159,6 +159,10 @@ void Console::draw() {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glEnable(GL_CULL_FACE);
     }
+    // The panel shows its own greys: lighting, which the screen underneath
+    // usually leaves on, would replace them by the lit material colour.
+    const bool lit = glIsEnabled(GL_LIGHTING);
+    glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -191,6 +195,7 @@ void Console::draw() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    if (lit) glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

@@ -210,7 +210,9 @@ TEST_F(ConsoleTest, TypingTakesCharacters32To125Only) {
         console.input[0] = 0;
         press(SDLK_a, c.unicode);  // the symbol doesn't matter for typing
         EXPECT_EQ(c.typed ? 1u : 0u, std::strlen(console.input)) << c.unicode;
-        if (c.typed) EXPECT_EQ(static_cast<char>(c.unicode), console.input[0]);
+        if (c.typed) {
+            EXPECT_EQ(static_cast<char>(c.unicode), console.input[0]);
+        }
     }
 }
 
@@ -232,7 +234,9 @@ TEST_F(ConsoleTest, UnterminatedInputIsNeverOverrun) {
     console.lineCount = 5;
     type("abc");
     press(SDLK_RETURN, 13);
-    EXPECT_EQ(6, console.lineCount) << "the line after the input was not written";
+    // The count behind the input was not written over: five lines plus the help.
+    EXPECT_EQ(14, console.lineCount);
+    expectHelp(console);
     press(SDLK_BACKSPACE, 8);
     EXPECT_EQ(126u, std::strlen(console.input));
 }
