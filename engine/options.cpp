@@ -80,6 +80,16 @@ const char* Options::keyName(int symbol) {
     return keyNameBuffer;
 }
 
+const char* Options::detailsName(int details) {
+    switch (details) {
+    case 0: return "low";
+    case 1: return "medium";
+    case 2: return "high";
+    case 3: return shadersActive ? "ultra" : "high";
+    default: return "";  // a value from an edited file that names no level
+    }
+}
+
 // Sets a setting that decides which textures are loaded and rebuilds the
 // table. When the rebuild fails the old textures stay in use, and so does the
 // old value: the screen and "settings.ini" then name what is really shown.
@@ -208,13 +218,10 @@ void Options::draw() {
         }
     }
 
-    static const char* const detailNames[3] = {"low", "medium", "high"};
     const char* style = "";
     int styleIndex = settings[SetStyle];
     if (styleNames && styleIndex >= 0 && styleIndex < styleNameCount) style = styleNames[styleIndex];
-    int details = settings[SetDetails];
-    const char* detail = details == 3 ? (shadersActive ? "ultra" : "high")
-                         : (details >= 0 && details < 3) ? detailNames[details] : "";
+    const char* detail = detailsName(settings[SetDetails]);
     struct GraphicsRow { const char* label; double y; const char* value; };
     const GraphicsRow graphicsRows[5] = {
         {"Glow", 0.351, settings[SetGlow] ? "on" : "off"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gamestate.h"
+#include "engine/glow.h"
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
@@ -232,6 +233,20 @@ TEST_F(OptionsTest, KeyNames) {
     const char* first = options.keyName('q');
     options.keyName(300);
     EXPECT_STREQ(first, "key300");
+}
+
+TEST_F(OptionsTest, DetailsNames) {
+    const bool saved = shadersActive;
+    for (bool shaders : {false, true}) {
+        shadersActive = shaders;
+        EXPECT_STREQ(Options::detailsName(0), "low");
+        EXPECT_STREQ(Options::detailsName(1), "medium");
+        EXPECT_STREQ(Options::detailsName(2), "high");
+        EXPECT_STREQ(Options::detailsName(3), shaders ? "ultra" : "high");
+        EXPECT_STREQ(Options::detailsName(4), "");
+        EXPECT_STREQ(Options::detailsName(-1), "");
+    }
+    shadersActive = saved;
 }
 
 TEST_F(OptionsTest, EnterRestoresTheFileAndListsStyles) {
