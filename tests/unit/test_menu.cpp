@@ -120,7 +120,6 @@ TEST_F(MenuTest, TurningTable) {
 }
 
 TEST_F(MenuTest, ReversalMayStandOffTheCarouselInBetween) {
-    steps(0);
     press(SDLK_LEFT);
     steps(3);
     press(SDLK_RIGHT);
@@ -178,7 +177,6 @@ TEST_F(MenuTest, HopPeaksAndLands) {
 
 TEST_F(MenuTest, NoSecondHopInTheAir) {
     Menu plain;
-    plain.turning = 0;
     SDL_Event right = keyEvent(SDLK_RIGHT);
     plain.handleEvent(right, right.key.keysym);
     std::vector<int> alone = hopHeights(plain, 23);
