@@ -424,7 +424,7 @@ def shield():
         hexl = 1.0 if math.hypot(x - hx, y - hy) > 8 else 0.0
         hi = math.exp(-(((dx + 0.35) ** 2 + (dy + 0.4) ** 2) / 0.03))
         k = clamp(rim + body + 0.12 * hexl * r + 0.6 * hi)
-        c = (0.4 * k + 0.6 * hi, 0.85 * k, 1.0 * k)
+        c = (0.4 * k + 0.6 * hi, 0.85 * k + 0.3 * hi, 1.0 * k)
         return (clamp(c[0]), clamp(c[1]), clamp(c[2]), clamp(k * 0.9))
     img.shade(fn)
     return img

@@ -23,13 +23,15 @@ def panel(base, edge_dark, edge_light, seed, noise_amp=0.08, border=10, size=S):
         v = fbm(x / n * 8, y / n * 8, 8, 3, seed)
         c = tuple(clamp(base[i] * (1 - noise_amp + 2 * noise_amp * v)) for i in range(3))
         e = min(x, y, n - x, n - y)
-        if e < border * 0.4:
+        if e < 2.0:
+            # the outermost texels are what rounded edges and chamfers show
+            c = edge_light
+        elif e < border * 0.4:
             c = edge_dark
         elif e < border:
             t = (e - border * 0.4) / (border * 0.6)
-            hl = edge_light if (x < y) == (x < n - y) or x + y < n else edge_dark
-            # light on the top/left rim, dark on the bottom/right rim
-            hl = edge_light if (y < n - x and (y < x or x < n - y)) and min(x, y) == e else hl
+            # light on the top and left rim, dark on the bottom and right
+            hl = edge_light if e in (x, y) else edge_dark
             c = mixc(hl, c, smoothstep(0, 1, t))
         return c + (1.0,)
     img.shade(fn)
@@ -45,10 +47,12 @@ def rim(img, colour_light, colour_dark, border=10):
             if e >= border:
                 continue
             i = y * n + x
-            if e < border * 0.35:
+            if e < 2.0:
+                img.blend(i, colour_light, 0.9)
+            elif e < border * 0.35:
                 img.blend(i, (0.05, 0.05, 0.07), 0.9)
             else:
-                top_left = (x + 0.5 == e) or (y + 0.5 == e) or (x < n - y and y < n - x and min(x, y) < min(n - x, n - y))
+                top_left = e in (x + 0.5, y + 0.5)
                 c = colour_light if top_left else colour_dark
                 img.blend(i, c, 0.75 * (1 - (e - border * 0.35) / (border * 0.65)))
 

@@ -39,7 +39,7 @@ def heading(img, v0, v1, u0, u1, text, stretch, align, spacing=1.4):
     top, bottom = v0 * N + 9, v1 * N - 9
     left, right = u0 * N + 8, u1 * N - 8
     squash = 1.0 / stretch
-    height = (bottom - top) - 14
+    height = (bottom - top) - (14 if v1 - v0 > 0.075 else 4)
     while text_span(text, height, squash, spacing) > right - left - (28 if align == 'left' else 0):
         height -= 1
     span = text_span(text, height, squash, spacing)

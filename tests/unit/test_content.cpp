@@ -7,36 +7,16 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/sound.h"
+#include "engine/textures.h"
 #include "support/testdir.h"
 
 namespace {
-
-struct TableImage {
-    const char* name;
-    bool style;
-    bool mayAnimate;
-};
-
-// The texture table in index order: base name, style or shared, may animate.
-const TableImage kTable[38] = {
-    {"tex0", true, true},    {"tex1", true, true},       {"tex2", true, true},   {"tex3", true, true},
-    {"tex4", true, true},    {"tex5", true, true},       {"tex6", true, true},   {"tex7", true, true},
-    {"tex8", true, true},    {"menu00", true, false},    {"menu01", false, false}, {"menu02", false, false},
-    {"menu03", false, false}, {"menu04", false, false},  {"menu05", false, false}, {"tex9", true, true},
-    {"lev03", false, false}, {"lev04", false, false},    {"lev01", false, false}, {"lev02", false, false},
-    {"tex10", true, true},   {"tex11", true, true},      {"efx01", false, false}, {"space1", false, false},
-    {"menu06", false, false}, {"spacemenu", false, false}, {"tex12", true, true}, {"gui", false, false},
-    {"space2", false, false}, {"powerups", false, false}, {"wall", true, true},   {"shield", false, false},
-    {"single", true, false}, {"checkp", true, true},     {"space3", false, false}, {"space4", false, false},
-    {"lev05", false, false}, {"tex13", true, true},
-};
-
-const char* const kSounds[15] = {"heal",     "hurt",    "jump",   "bump",    "menu",
-                                 "select",   "place",   "checkpoint", "slowdown", "speedup",
-                                 "explode",  "powerup", "pong1",  "life",    "push"};
 
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -98,19 +78,19 @@ TEST_F(DataDirTest, EveryStyleFolderHoldsTheStyleImages) {
     int animated = 0;
     for (const std::string& style : styles) {
         EXPECT_LE(style.size(), 15u) << style;
-        for (const TableImage& t : kTable) {
-            if (!t.style) continue;
-            std::string single = "gfx/" + style + "/" + t.name + ".png";
+        for (int i = 0; i < TextureCount; ++i) {
+            if (!textureIsStyle[i]) continue;
+            std::string single = "gfx/" + style + "/" + textureNames[i] + ".png";
             if (vt::fileExists(single)) {
                 EXPECT_EQ("", checkImage(single));
                 continue;
             }
-            ASSERT_TRUE(t.mayAnimate) << single << " is missing and may not animate";
-            int frames = frameCount(style, t.name);
+            ASSERT_TRUE(textureMayAnimate[i]) << single << " is missing and may not animate";
+            int frames = frameCount(style, textureNames[i]);
             EXPECT_GE(frames, 1) << single << " is missing and has no frame 00";
             for (int f = 0; f < frames; ++f) {
                 char buf[256];
-                snprintf(buf, sizeof buf, "gfx/%s/%s%d%d.png", style.c_str(), t.name, f / 10, f % 10);
+                snprintf(buf, sizeof buf, "gfx/%s/%s%d%d.png", style.c_str(), textureNames[i], f / 10, f % 10);
                 EXPECT_EQ("", checkImage(buf));
             }
             if (frames > 1) ++animated;
@@ -120,9 +100,9 @@ TEST_F(DataDirTest, EveryStyleFolderHoldsTheStyleImages) {
 }
 
 TEST_F(DataDirTest, SharedImagesTitleAndFontLoadAsPackedRGBA) {
-    for (const TableImage& t : kTable) {
-        if (t.style) continue;
-        EXPECT_EQ("", checkImage(std::string("gfx/") + t.name + ".png"));
+    for (int i = 0; i < TextureCount; ++i) {
+        if (textureIsStyle[i]) continue;
+        EXPECT_EQ("", checkImage(std::string("gfx/") + textureNames[i] + ".png"));
     }
     EXPECT_EQ("", checkImage("gfx/titles.png"));
     EXPECT_EQ("", checkImage("gfx/font1.png"));
@@ -177,8 +157,8 @@ TEST_F(DataDirTest, AllSoundsDecodeWithTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO)) << SDL_GetError();
     ASSERT_EQ(0, Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024)) << Mix_GetError();
-    for (const char* name : kSounds) {
-        std::string path = std::string("sounds/") + name + ".wav";
+    for (int i = 0; i < SoundCount; ++i) {
+        std::string path = soundFiles[i];
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
         EXPECT_TRUE(c != nullptr) << path << ": " << Mix_GetError();
         if (!c) continue;
