@@ -26,6 +26,10 @@ for tool in xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
+# In a sanitizer build the leak report must not hide the program's own exit
+# status; leaks are judged below instead, by whose code allocated them.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=0"
+
 WORK=$(mktemp -d /tmp/vantrel-e2e-XXXXXX)
 SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
@@ -77,6 +81,18 @@ start_game() {
 }
 
 alive() { kill -0 "$PID" 2>/dev/null; }
+
+# Prints the leak reports (of a sanitizer build) whose allocation passed
+# through the game's own sources; the GL driver's own leaks are not the game's.
+own_leaks() {
+    awk '
+        function judge() { if (block ~ /\/(engine|world|singleplayer|twoplayer|editor)\//) { print block; found = 1 } }
+        /^(Direct|Indirect) leak of/ { if (inleak) judge(); block = $0; inleak = 1; next }
+        inleak && /^$/ { judge(); inleak = 0; next }
+        inleak { block = block "\n" $0 }
+        END { if (inleak) judge(); exit !found }
+    ' "$1"
+}
 
 # The window's current picture, in a file of its own.
 capture() {
@@ -155,6 +171,10 @@ options_and_quit() {
     local status=$?
     PID=""
     [ $status -eq 0 ] || fail "exit status $status, not 0"
+    if own_leaks "$WORK/game/log.txt" >"$WORK/leaks.txt"; then
+        cat "$WORK/leaks.txt" >&2
+        fail "the program leaks memory of its own"
+    fi
     grep -q $'^Forward2\t= 107$' "$WORK/game/settings.ini" || fail "settings.ini lacks Forward2 = 107 (k)"
     grep -q $'^windowed\t= 1$' "$WORK/game/settings.ini" || fail "settings.ini lost windowed = 1"
     [ "$(wc -l <"$WORK/game/settings.ini")" -eq 41 ] || fail "settings.ini is not 41 lines"
