@@ -6,10 +6,11 @@
 // repeated runs with half the interquartile range as its spread, and a ratio
 // against a baseline measured in the same run.
 //
-//   vantrel_bench [--short]
+//   vantrel_bench [--short | --profile]
 //
 // --short runs every measurement once or twice, only to prove that it still
-// runs (CI).
+// runs (CI). --profile only starts up, draws a few frames and steps on the
+// longest level, for a profiler.
 #include <SDL/SDL.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -382,11 +383,57 @@ std::string readCommand(const char* cmd) {
     return out;
 }
 
+// The parts a profiler looks at, one function each (valgrind's
+// --toggle-collect and --dump-after take them by name).
+__attribute__((noinline)) int profiledStartup() {
+    createScreens();
+    screens[ScreenConsole]->enter();
+    if (initVideo() == -1) return -1;
+    switchScreen(ScreenMenu);
+    renderFrame();
+    glFinish();
+    return 0;
+}
+
+__attribute__((noinline)) void profiledFrames(int frames) {
+    for (int i = 0; i < frames; ++i) renderFrame();
+    glFinish();
+}
+
+__attribute__((noinline)) void profiledSteps(TimeAttack& ta, int slot, const Plan& plan) {
+    measureSteps(ta, slot, plan);
+}
+
+// For a profiler: start-up, then frames with everything on and steps on the
+// longest level, craft near its end. The first frames (shader compiles of
+// the driver) are left out of profiledFrames.
+int runProfile() {
+    if (profiledStartup() != 0) return 1;
+    selectedMap = -1;
+    TimeAttack& ta = *timeAttack();
+    if (ta.loadLevel("maps/gen-8000.slv") != 0) return 1;
+    switchScreen(ScreenTimeAttack);
+    int slot = lanePoint(ta, 0.9);
+    placeCraft(ta, slot);
+    settings[SetDetails] = 3;
+    settings[SetShadows] = 1;
+    for (int i = 0; i < 6; ++i) renderFrame();
+    glFinish();
+    profiledFrames(6);
+    Plan plan;
+    plan.stepRuns = 5;
+    profiledSteps(ta, slot, plan);
+    std::printf("profile run done\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Plan plan;
+    bool profile = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--profile") == 0) profile = true;
         if (std::strcmp(argv[i], "--short") == 0) {
             plan.shortMode = true;
             plan.frameRuns = 1;
@@ -424,6 +471,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    if (profile) return runProfile();
 
     std::printf("## Benchmark (%s)\n\n", plan.shortMode ? "short run: the figures mean nothing" : "full run");
     std::printf("- date: %s\n", readCommand("date -u '+%Y-%m-%d %H:%M UTC'").c_str());

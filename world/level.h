@@ -107,6 +107,8 @@ public:
     // whole level, as a reference for the indexed walks.
     void build(const LevelView& level, bool leaveOut = true);
     bool built() const { return built_; }
+    // Built for this level (its slot count).
+    bool covers(const LevelView& level) const { return built_ && count_ == level.count(); }
 
     // The first slot from which a contact scan at craft z must walk: every
     // slot before it holds a block that lies, wherever it can move, wholly
