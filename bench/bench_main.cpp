@@ -489,7 +489,14 @@ int main(int argc, char** argv) {
     for (int r = 0; r < plan.startupRuns; ++r) {
         StartupResult s;
         long peak = 0;
-        if (!runStartupChild(heavyMap, &s, &peak)) {
+        // An X server that resets when its last client leaves refuses the
+        // next one for a moment: try again.
+        bool ran = false;
+        for (int attempt = 0; attempt < 5 && !ran; ++attempt) {
+            ran = runStartupChild(heavyMap, &s, &peak);
+            if (!ran) usleep(300000);
+        }
+        if (!ran) {
             std::fprintf(stderr, "bench: the start-up run failed\n");
             return 1;
         }

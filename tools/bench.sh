@@ -9,4 +9,4 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=ON >/de
 cmake --build "$build" -j"$(nproc)" --target vantrel_bench >/dev/null
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/vantrel_bench" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/bench/vantrel_bench" "$@"
