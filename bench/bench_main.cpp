@@ -583,7 +583,7 @@ int main(int argc, char** argv) {
     struct LengthResult {
         int blocks;
         const char* where;
-        Stat step, frameLight, frameFull;
+        Stat step, frameLight, frameFull, frameWalks;
     };
     std::vector<LengthResult> lengths;
     const FrameSetting light = {"", 0, 0, false};
@@ -606,6 +606,14 @@ int main(int argc, char** argv) {
             r.frameLight = stat(measureFrames(plan));
             applySetting(full);
             r.frameFull = stat(measureFrames(plan));
+            // Draw-Dist and Shadow-Dist 1: hardly a block is drawn, but every
+            // walk still runs.
+            applySetting({"", 0, 1, false});
+            settings[SetDrawDist] = 1;
+            settings[SetShadowDist] = 1;
+            r.frameWalks = stat(measureFrames(plan));
+            settings[SetDrawDist] = defaultSettings[SetDrawDist];
+            settings[SetShadowDist] = defaultSettings[SetShadowDist];
             lengths.push_back(r);
         }
     }
@@ -629,10 +637,11 @@ int main(int argc, char** argv) {
         drawRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
                              show(r.frameLight, 2), num(r.frameLight.median / lightBase, 2),
                              vsStep(r.frameLight.median), show(r.frameFull, 2),
-                             num(r.frameFull.median / fullBase, 2), vsStep(r.frameFull.median)}});
+                             num(r.frameFull.median / fullBase, 2), vsStep(r.frameFull.median),
+                             show(r.frameWalks, 3), num(r.frameWalks.median / baseMs, 2)}});
     printTable("3. Frame time against the level's length (same density: a lane, pillars, lifts)",
                {"level", "Details 0 ms", "x 1,000 at start", "vs 21 ms", "Details 3 + glow + shadows ms",
-                "x 1,000 at start", "vs 21 ms"},
+                "x 1,000 at start", "vs 21 ms", "Draw-Dist 1 (the walks alone) ms", "x empty frame"},
                drawRows);
 
     // 4. Loading.
