@@ -34,6 +34,7 @@ void startGame() {
     settings[SetWidth] = 1024;
     settings[SetHeight] = 768;
     settings[SetSounds] = 0;
+    vt::loadGameArt();
     createScreens();
     screens[ScreenConsole]->enter();
     switchScreen(ScreenMapSel);
