@@ -661,6 +661,45 @@ TEST_F(WorldViewer, DetailLevelsCloseUp) {
     glClearColor(0, 0, 0, 0);
 }
 
+TEST_F(WorldViewer, PaddleAndStars) {
+    settings[SetDetails] = 2;
+    Block floor(Vec3{3000, 0, 0}, Vec3{6000, 500, 4000}, 0, Vec3{6, 1, 4});
+    glClearColor(0.05f, 0.05f, 0.15f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lookAt(0, 1500, -2500, 0, 300, 2000);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    floor.draw(false, 0);
+    drawPaddle(900, 0, 1000);
+    glEnable(GL_BLEND);
+    drawStar(0, Vec3{-1500, 0, 1500}, 1.0f, 0.8f, 0.0f);
+    drawStar(90, Vec3{-2500, 0, 2500}, 0.0f, 1.0f, 0.0f);  // turned to face +x: seen edge-on
+    glDisable(GL_BLEND);
+    vt::screenshot("world_paddle_and_stars");
+    // The paddle's bar adds blue 250 in front of its point, 0..100 above y.
+    Rgb bar = worldPixel(900, 50, 750);
+    EXPECT_GT(bar.b, bar.r + 40) << bar.r << "," << bar.g << "," << bar.b;
+    // The star adds its colour 80..500 above its position; a star turned by
+    // 90 degrees shows only its edge from the front.
+    Rgb star = worldPixel(-1500, 300, 1500);
+    EXPECT_GT(star.r, 200);
+    EXPECT_GT(star.r, star.b + 60);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLdouble model[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    lookAt(0, 1500, -2500, 0, 300, 2000);
+    GLdouble fresh[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, fresh);
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(model[i], fresh[i], 1e-3) << "the transform is restored";
+    glClearColor(0, 0, 0, 0);
+}
+
 TEST_F(WorldViewer, GateOpensAsTheCraftComesNear) {
     settings[SetDetails] = 2;
     Block floor(Vec3{1500, 0, 0}, Vec3{3000, 500, 6000}, 0, Vec3{3, 1, 6});
