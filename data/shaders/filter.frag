@@ -7,6 +7,6 @@ void main()
 {
     vec4 colour = texture2D(tex, gl_TexCoord[0].st);
     float brightness = max(colour.r, max(colour.g, colour.b));
-    float keep = smoothstep(0.45, 0.9, brightness);
+    float keep = smoothstep(0.6, 1.0, brightness);
     gl_FragColor = vec4(colour.rgb * keep, 1.0);
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/console.h"
+#include "engine/draw2d.h"
+#include "engine/text.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
@@ -224,8 +226,12 @@ TEST_F(ConsoleScreenTest, WireframeCommandsSwitchThePolygonMode) {
 }
 
 TEST_F(ConsoleScreenTest, WithTheGlowTheScreenUnderneathDrawsTwiceTheTextOnce) {
+    vt::enterFreshDataDir(true);  // the shaders
     ASSERT_EQ(0, loadExtensions());
     ASSERT_EQ(0, createGlowTargets());
+    testing::internal::CaptureStdout();
+    loadGlowShaders();
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     settings[SetDetails] = 3;
     consoleReturnScreen = &screen;
@@ -234,8 +240,10 @@ TEST_F(ConsoleScreenTest, WithTheGlowTheScreenUnderneathDrawsTwiceTheTextOnce) {
     ASSERT_EQ(2u, screen.drawnInGlowPass.size());
     EXPECT_TRUE(screen.drawnInGlowPass[0]);
     EXPECT_FALSE(screen.drawnInGlowPass[1]);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     releaseGlow();
     shadersActive = false;
+    vt::leaveDataDir();
 }
 
 namespace {
@@ -363,4 +371,93 @@ TEST_F(TexsetTest, TexsetWinsOverAnimspeedInOneLine) {
     EXPECT_STREQ("Changed set of textures", console.lines[0]);
     EXPECT_EQ(10, settings[SetAnimSpeed]);
     EXPECT_EQ(index["alpha"], settings[SetStyle]);
+}
+
+namespace {
+// A panel screen like the menus draw them, on the game's own pictures.
+class PanelScreen : public Gamestate {
+public:
+    void enter() override {}
+    int handleEvent(SDL_Event event, SDL_keysym key) override {
+        openConsoleOnKey(event, key);
+        return 0;
+    }
+    void update(int) override {}
+    void draw() override {
+        const int w = settings[SetWidth], h = settings[SetHeight];
+        glColor3f(0.7f, 0.7f, 0.7f);
+        drawBackground(TexSpaceMenu, 0);
+        drawFrame(static_cast<int>(0.029 * w), static_cast<int>(0.82 * h), static_cast<int>(0.941 * w),
+                  static_cast<int>(0.651 * h), 1, 1, 1);
+        for (int icon = 0; icon < 8; ++icon) drawIcon(static_cast<int>((0.1 + 0.1 * icon) * w), static_cast<int>(0.4 * h), icon);
+        drawText(static_cast<int>(0.1 * w), static_cast<int>(0.6 * h), "Vantrel", 2.0f, 1.0f, 0.6f, 0.2f);
+    }
+};
+
+class GamePicturesTest : public DataDirTest {
+protected:
+    Gamestate* savedCurrent = nullptr;
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::ensureGLWindow(1024, 768);
+        setDefaultSettings();
+        settings[SetMipmaps] = 0;
+        savedCurrent = currentScreen;
+        ASSERT_EQ(0, loadTextures());
+        ASSERT_EQ(0, loadFontTexture());
+    }
+    void TearDown() override {
+        currentScreen = savedCurrent;
+        screens[ScreenConsole] = nullptr;
+        releaseTextures();
+        glDeleteTextures(1, &fontTexture);
+        fontTexture = 0;
+        DataDirTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(GamePicturesTest, ConsoleOverAPanelScreenWithAndWithoutGlow) {
+    PanelScreen panel;
+    Console console;
+    console.enter();
+    screens[ScreenConsole] = &console;
+    for (int i = 1; i <= 25; ++i) console.print(("Died after  0:1" + std::to_string(i % 10) + ":42").c_str());
+    std::strcpy(console.input, "details 3");
+    currentScreen = &panel;
+    settings[SetDetails] = 2;
+    renderFrame();
+    vt::screenshot("pictures_panel");
+
+    SDL_Event tab = keyDown(SDLK_TAB, 9);
+    panel.handleEvent(tab, tab.key.keysym);
+    ASSERT_EQ(&console, currentScreen);
+    renderFrame();
+    vt::screenshot("pictures_console");
+    // The newest history line stands just above the input strip, the input on it.
+    auto litIn = [](int bottom, int top) {
+        std::vector<unsigned char> p = vt::readPixels(0, bottom, 200, top - bottom);
+        int lit = 0;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) lit += (p[i] > 150 && p[i + 1] > 150 && p[i + 2] > 150);
+        return lit;
+    };
+    EXPECT_GT(litIn(552, 561), 20) << "the newest line";
+    EXPECT_GT(litIn(527, 535), 20) << "the input line";
+
+    ASSERT_EQ(0, loadExtensions());
+    ASSERT_EQ(0, createGlowTargets());
+    testing::internal::CaptureStdout();
+    loadGlowShaders();
+    testing::internal::GetCapturedStdout();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    settings[SetDetails] = 3;
+    renderFrame();
+    vt::screenshot("pictures_console_glow");
+    EXPECT_GT(litIn(552, 561), 20) << "text is drawn once, in the window pass";
+    currentScreen = &panel;
+    renderFrame();
+    vt::screenshot("pictures_panel_glow");
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    releaseGlow();
+    shadersActive = false;
 }

@@ -91,6 +91,8 @@ protected:
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     }
     void TearDown() override {
+        // The glow itself makes no invalid GL call, and leaves no error behind.
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
         if (shadersActive) releaseGlow();
         shadersActive = false;
         glowPass = false;
@@ -107,6 +109,7 @@ protected:
 }  // namespace
 
 TEST_F(GlowTest, SetUpBuildsTargetsAndThreeLinkedPrograms) {
+    EXPECT_EQ("", log) << "the shipped shaders link without a word";
     EXPECT_NE(0u, glowFramebuffer);
     EXPECT_NE(0u, glowDepthBuffer);
     EXPECT_TRUE(glIsTexture(glowTextureA));
@@ -248,10 +251,13 @@ TEST_F(GlowTest, MissingOrBrokenShaderPrintsItsLogAndKeepsTheGlowOn) {
     EXPECT_EQ(GL_FALSE, linked(filterProgram));
     EXPECT_FALSE(printed.empty());
     EXPECT_EQ('\n', printed.back());
-    // The frame still draws, without a working filter or vertical blur.
+    // The frame still draws, without a working filter or vertical blur (GL
+    // refuses the broken programs, which is all that happens).
     settings[SetDetails] = 3;
     renderFrame();
     EXPECT_EQ(2u, screen.calls.size());
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 TEST_F(GlowTest, ZeroBloomSizeGivesAnIncompleteFramebuffer) {
