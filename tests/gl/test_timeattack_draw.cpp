@@ -86,7 +86,7 @@ protected:
 }  // namespace
 
 TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
-    playMap("02-hop-skip.slv");
+    playMap("04-hop-skip.slv");
     // Up on the high shelf: the craft's shadow falls on it.
     mode->craft.x = 0;
     mode->craft.y = 2150 + 400;

@@ -24,7 +24,7 @@
 #include "support/testdir.h"
 
 namespace {
-const char* const Map = "03-slalom.slv";
+const char* const Map = "06-slalom.slv";
 const char* const Holder = "Ace {Pilot}";
 
 // The game as start-up leaves it, with the map list current.
@@ -86,7 +86,7 @@ TEST_F(TimeAttackEndToEnd, PlayTypeANameAndFindItAgainInAFreshProcess) {
     ASSERT_EQ(currentScreen, screens[ScreenTimeAttack]);
 
     std::vector<vt::ScriptEvent> script;
-    ASSERT_TRUE(vt::readScript(std::string(VANTREL_SOURCE_DIR) + "/tools/maps/03-slalom.keys", script));
+    ASSERT_TRUE(vt::readScript(std::string(VANTREL_SOURCE_DIR) + "/tools/maps/06-slalom.keys", script));
     size_t next = 0;
     int step = 0;
     for (; step < 3000 && currentScreen == screens[ScreenTimeAttack]; ++step) {
@@ -116,7 +116,7 @@ TEST_F(TimeAttackEndToEnd, PlayTypeANameAndFindItAgainInAFreshProcess) {
     deleteScreens();
 
     ASSERT_TRUE(vt::fileExists("highscore.hsc"));
-    ASSERT_TRUE(vt::fileExists("maps/03-slalom.gho"));
+    ASSERT_TRUE(vt::fileExists("maps/06-slalom.gho"));
 
     // A fresh process in the same folder.
     char self[4096];
