@@ -134,7 +134,8 @@ int Console::handleEvent(SDL_Event event, SDL_keysym key) {
         currentScreen = consoleReturnScreen;
         return 0;
     }
-    const size_t length = strnlen(input, LineLength);
+    size_t length = 0;
+    while (length < static_cast<size_t>(LineLength) && input[length]) ++length;
     if (key.sym == SDLK_BACKSPACE) {
         if (length > 0) input[length - 1] = 0;
         return 0;
