@@ -638,6 +638,37 @@ TEST_F(WorldDrawing, NoHolesAndNoInvertedFacesFromAnySide) {
     glColor4f(1, 1, 1, 1);
 }
 
+// The same level with the game's own textures, when the content is there.
+class WorldViewerGameTextures : public DataDirTest {};
+
+TEST_F(WorldViewerGameTextures, TestLevelAtEveryDetailsValue) {
+    struct stat info;
+    if (stat("gfx", &info) != 0) GTEST_SKIP() << "no gfx/ in data/";
+    vt::ensureGLWindow(W, H);
+    settings[SetStyle] = 0;
+    settings[SetMipmaps] = 1;
+    settings[SetAnimSpeed] = 10;
+    ASSERT_EQ(loadTextures(), 0);
+    buildRoundGeometry();
+    LevelObject* slots = nullptr;
+    int count = 0;
+    ASSERT_EQ(readLevelFile(VANTREL_SOURCE_DIR "/tests/levels/world_test.slv", &slots, &count, nullptr), LevelReadOk);
+    LevelView level(slots, count);
+    animationTick = 20;
+    for (int details = 0; details <= 3; details++) {
+        settings[SetDetails] = details;
+        const Vec3 start{0, 150, -3000};
+        drawLevel(level, start, Vec3{start.x, start.y + 1600, start.z - 2600}, true);
+        vt::screenshot("world_game_textures_details" + std::to_string(details));
+    }
+    const Vec3 bridge{0, 150, 15500};
+    drawLevel(level, bridge, Vec3{bridge.x, bridge.y + 1600, bridge.z - 2600}, true);
+    vt::screenshot("world_game_textures_markers");
+    freeLevel(slots, count);
+    releaseTextures();
+    freeRoundGeometry();
+}
+
 TEST_F(WorldViewer, DetailLevelsCloseUp) {
     settings[SetDetails] = 2;
     const int distances[3] = {60000, 30000, 0};  // plain, bevelled, rounded from left to right
