@@ -58,6 +58,7 @@ protected:
         settings[SetWidth] = 1024;
         settings[SetHeight] = 768;
         settings[SetSounds] = 0;
+        vt::loadGameArt();
         screens[ScreenMapSel] = mapSel = new MapSel();
         screens[ScreenTimeAttack] = mode = new TimeAttack();
         screens[ScreenLevelEnd] = end = new LevelEnd();
@@ -112,9 +113,12 @@ protected:
                             c.s_speed, c.v_speed, c.contactType, c.health);
             }
             (void)before;
-            if (!shotName.empty() && step % 150 == 60) {
-                renderFrame();
+            if (!shotName.empty() && step % 100 == 50) {
+                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glLoadIdentity();
+                currentScreen->draw();
                 vt::screenshot(shotName + "-" + std::to_string(step));
+                SDL_GL_SwapBuffers();
             }
         }
         return -1;

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "engine/gamestate.h"
+#include "engine/draw2d.h"
 #include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "engine/video.h"
+#include "world/round.h"
 
 namespace vt {
 
@@ -71,6 +76,19 @@ inline SDL_Event keyEvent(bool down, int sym, Uint16 unicode = 0) {
     e.key.keysym.sym = static_cast<SDLKey>(sym);
     e.key.keysym.unicode = unicode;
     return e;
+}
+
+// The pictures the game loads at start-up, from the working directory's
+// data; once per process (the GL names outlive each test's folder).
+inline void loadGameArt() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    loadTextures();
+    loadTitleTexture();
+    loadFontTexture();
+    buildPuffLists();
+    buildRoundGeometry();
 }
 
 }  // namespace vt

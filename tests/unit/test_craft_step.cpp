@@ -276,3 +276,77 @@ TEST_F(CraftStep, ForwardKeyRequestsTheFieldOfView) {
     h.step();
     EXPECT_FLOAT_EQ(h.craft.camera.fov, 404 * 0.125f + 35.0f);
 }
+
+TEST_F(CraftStep, BlockEffectsOfTheContact) {
+    struct Case {
+        int slot;
+        int fSpeed, sSpeed;  // after one step from f 100, s 0
+        int upY;             // the camera's up after the step
+    };
+    const Case cases[] = {
+        {0, 100, 0, 1},  {1, 105, 0, 1}, {2, 96, 0, 1}, {3, 100, 60, 1},
+        {4, 100, -60, 1}, {7, 100, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        h.restart();
+        h.placeOn(c.slot);
+        h.setSpeeds(100, 0, 0);
+        h.step();
+        EXPECT_EQ(h.craft.contactType, c.slot);
+        EXPECT_EQ(h.craft.prevContactType, c.slot);
+        EXPECT_EQ(h.craft.f_speed, c.fSpeed);
+        EXPECT_EQ(h.craft.s_speed, c.sSpeed);
+        EXPECT_EQ(h.craft.camera.up.y, c.upY);
+    }
+}
+
+TEST_F(CraftStep, CrazyTurnsTheViewOnlyOnEntry) {
+    const int CrazySlot = 7;
+    h.placeOn(CrazySlot);
+    h.step();
+    EXPECT_EQ(h.craft.camera.up.y, -1);
+    h.step();
+    EXPECT_EQ(h.craft.camera.up.y, -1);
+    // A jump off and back onto it: prevContactType is still Crazy.
+    h.hold(CraftHarness::Jump);
+    h.step();
+    h.release(CraftHarness::Jump);
+    int steps = 0;
+    do {
+        h.step();
+    } while (h.craft.contactType < 0 && ++steps < 100);
+    EXPECT_EQ(h.craft.contactType, BlockKind::Crazy);
+    EXPECT_EQ(h.craft.camera.up.y, -1);
+}
+
+TEST_F(CraftStep, CrashRestartsAndTheStepGoesOn) {
+    ASSERT_TRUE(h.loadTestLevel("craft/wall.slv"));
+    // Inside the wall's width, running into its front.
+    h.place(2500, 1000, -100);
+    h.setSpeeds(300, 0, 0);
+    EXPECT_EQ(h.step(), StepEnd::Completed);
+    EXPECT_EQ(h.events.crashes, 1);
+    EXPECT_EQ(h.events.restarts, 1);
+    // Restarted at the start; the rest of the step ran as on a plain block.
+    EXPECT_EQ(h.craft.contactType, 0);
+    EXPECT_EQ(h.craft.x, 6000 - 9000 / 2);
+    EXPECT_EQ(h.craft.z, 500);
+    EXPECT_EQ(h.craft.f_speed, 0);
+    EXPECT_EQ(h.craft.lastBlock, nullptr);
+}
+
+TEST_F(CraftStep, PushCostsThreeOnlyAsTheStepsFirstTouch) {
+    ASSERT_TRUE(h.loadTestLevel("craft/wall.slv"));
+    // In the air beside the wall: the push is the step's first touch.
+    h.place(2000 - 196, 1000, 1000);
+    h.setSpeeds(0, 0, 20);
+    h.step();
+    EXPECT_EQ(h.craft.v_speed, 17);
+    // Standing on the floor beside it: the floor was touched first.
+    h.place(2000 - 196, 150, 1000);
+    h.setSpeeds(0, 0, 20);
+    h.step();
+    EXPECT_EQ(h.craft.v_speed, 20);
+    EXPECT_EQ(h.craft.contactType, ContactType::WallPlusX);
+}

@@ -373,3 +373,25 @@ TEST_F(TimeAttackTest, EscapeAnotherMapAndQuitFreeEverything) {
     EXPECT_EQ(ghostSamples, nullptr);
     // The destructor in TearDown frees the rest; the leak checker watches.
 }
+
+TEST_F(TimeAttackTest, MapListReturnSwitchesOnlyAfterALoad) {
+    currentScreen = screens[ScreenMapSel];
+    for (int i = 0; i < mapCount; ++i)
+        if (std::strcmp(mapRecords[i].name, "ledge.slv") == 0) selectedMap = i;
+    ::remove("maps/ledge.slv");  // gone since the scan
+    ::testing::internal::CaptureStderr();
+    press(SDLK_RETURN);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Level not found.");
+    EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
+    selectedMap = 0;
+    press(SDLK_RETURN);
+    EXPECT_EQ(currentScreen, screens[ScreenTimeAttack]);
+    EXPECT_GT(mode->objectCount, 0);
+    // No maps at all: Return does nothing.
+    vt::run("rm -f maps/*.slv");
+    currentScreen = screens[ScreenMapSel];
+    screens[ScreenMapSel]->enter();
+    ASSERT_EQ(mapCount, 0);
+    press(SDLK_RETURN);
+    EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
+}
