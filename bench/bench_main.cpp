@@ -579,9 +579,11 @@ int main(int argc, char** argv) {
         heavySteps.insert(heavySteps.end(), runs.begin(), runs.end());
     }
     Stat heavyStep = stat(heavySteps);
+    const size_t heavyAdvanced = ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size();
     // 2 and 3 on generated levels.
     struct LengthResult {
         int blocks;
+        int advanced;  // movers and Hurt blocks: the slots the world step visits
         const char* where;
         Stat step, frameLight, frameFull, frameWalks;
     };
@@ -599,6 +601,7 @@ int main(int argc, char** argv) {
             int slot = lanePoint(ta, fractions[k]);
             LengthResult r;
             r.blocks = n;
+            r.advanced = static_cast<int>(ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size());
             r.where = names[k];
             r.step = stat(measureSteps(ta, slot, plan));
             placeCraft(ta, slot);
@@ -621,14 +624,16 @@ int main(int argc, char** argv) {
     const double stepBase = lengths[0].step.median;
     stepRows.push_back({{heavyName + " (" + std::to_string(heavyBlocks) + " blocks), " +
                              std::to_string(points.size()) + " points",
-                         show(heavyStep, 2), "-",
+                         std::to_string(heavyAdvanced), show(heavyStep, 2), "-",
                          glowFrameMs > 0 ? num(heavyStep.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     for (const LengthResult& r : lengths)
-        stepRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where, show(r.step, 2),
+        stepRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
+                             std::to_string(r.advanced), show(r.step, 2),
                              num(r.step.median / stepBase, 2),
                              glowFrameMs > 0 ? num(r.step.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     printTable("2. One time-attack step (update with one step: craft core, hooks, ghost), Forward held",
-               {"level", "µs per step", "x 1,000 blocks at the start", "of a Details 3 + glow frame on the map"},
+               {"level", "movers + Hurt blocks", "µs per step", "x 1,000 blocks at the start",
+                "of a Details 3 + glow frame on the map"},
                stepRows);
 
     std::vector<Row> drawRows;
