@@ -40,9 +40,7 @@ void setDefaultSettings() {
 
 int animSpeedFromFileValue(long long value) {
     if (value >= 50) return 2;
-    // 53 minus a value this low leaves the int range (and, for the lowest
-    // values, the long long range): the largest divisor then.
-    if (value < 53LL - INT_MAX) return INT_MAX;
+    if (value <= 53LL - INT_MAX) return INT_MAX;
     return static_cast<int>(53 - value);
 }
 

@@ -93,7 +93,7 @@ int initVideo() {
     SDL_ShowCursor(SDL_DISABLE);
 
     int count = 0;
-    char** styles = listStyles(&count);  // count is only known after the listing
+    char** styles = listStyles(&count);
     freeStyles(styles, count);
     styleCount = count;
 
