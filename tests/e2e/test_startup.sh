@@ -65,9 +65,22 @@ write_settings() {
   printf '\n[SOUND]\n\nSounds\t\t= %d\n' "$sounds" >>"$dir/settings.ini"
 }
 
+# A sanitizer build of the game reports leaks at exit, but by then SDL_Quit has
+# unloaded the GL driver, whose own leaks would show under an unknown module
+# that no suppression can name: keep the software driver loaded for good.
+preload=""
+if ldd "$game" 2>/dev/null | grep -q libasan; then
+  preload=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+fi
+
 # Starts the game in $dir; its pid in $pid, its output in $dir/out and $dir/err.
 start_game() {
-  (cd "$dir" && exec "$game" >"$dir/out" 2>"$dir/err") &
+  if [ -n "$preload" ]; then
+    (cd "$dir" && LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      exec "$game" >"$dir/out" 2>"$dir/err") &
+  else
+    (cd "$dir" && exec "$game" >"$dir/out" 2>"$dir/err") &
+  fi
   pid=$!
   pids+=("$pid")
 }
@@ -109,7 +122,10 @@ quit_with_escape() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --clearmodifiers Escape
   wait_exit "$pid" 30
-  [ "$status" = 0 ] || fail "$name: Escape ended the game with status $status (expected 0)"
+  [ "$status" = 0 ] || {
+    fail "$name: Escape ended the game with status $status (expected 0)"
+    tail -n 30 "$dir/err" | sed 's/^/    /'
+  }
 }
 
 # A start-up that must fail: the expected line on the named stream, status 255.
@@ -117,7 +133,10 @@ expect_fatal() {
   local name=$1 stream=$2 message=$3
   start_game
   wait_exit "$pid" 60
-  [ "$status" = 255 ] || fail "$name: status $status (expected 255)"
+  [ "$status" = 255 ] || {
+    fail "$name: status $status (expected 255)"
+    tail -n 30 "$dir/err" | sed 's/^/    /'
+  }
   grep -qxF "$message" "$dir/$stream" || {
     local streamName=output
     [ "$stream" = err ] && streamName=error
