@@ -67,11 +67,12 @@ void bevelledBox(const Box& b) {
          V{-50, -50, sz + 50, 0, 0});
     quad(0, 0, -1, V{-50, -50, -50, 0, 0}, V{-50, lo, -50, 0, tY}, V{xf, lo, -50, tX, tY},
          V{xf, -50, -50, tX, 0});
-    // Upper chamfers (the x ones meet the top 1 below it).
-    quad(1, 1, 0, V{0, -1, sz, 0.10f, 0}, V{50, -50, sz - 50, 0.10f, 0.01f}, V{50, -50, 50, 0.11f, 0.01f},
-         V{0, -1, 0, 0.11f, 0});
-    quad(-1, 1, 0, V{-sx, -1, 0, 0, 0}, V{xn, -50, 50, 0, 0.01f}, V{xn, -50, sz - 50, 0.01f, 0.01f},
-         V{-sx, -1, sz, 0.01f, 0});
+    // Upper chamfers. They meet the top at its edges, so that no slit opens
+    // between the top and the x chamfers.
+    quad(1, 1, 0, V{0, 0, sz, 0.10f, 0}, V{50, -50, sz - 50, 0.10f, 0.01f}, V{50, -50, 50, 0.11f, 0.01f},
+         V{0, 0, 0, 0.11f, 0});
+    quad(-1, 1, 0, V{-sx, 0, 0, 0, 0}, V{xn, -50, 50, 0, 0.01f}, V{xn, -50, sz - 50, 0.01f, 0.01f},
+         V{-sx, 0, sz, 0.01f, 0});
     quad(0, 1, 1, V{-sx, 0, sz, 0.10f, 0}, V{xf, -50, sz + 50, 0.10f, 0.01f},
          V{-50, -50, sz + 50, 0.11f, 0.01f}, V{0, 0, sz, 0.11f, 0});
     quad(0, 1, -1, V{0, 0, 0, 0.10f, 0}, V{-50, -50, -50, 0.10f, 0.01f}, V{xf, -50, -50, 0.11f, 0.01f},
@@ -127,9 +128,11 @@ void roundedBox(const Block& block, const Box& b) {
     drawRoundEdge(0, 0, -1, Vec3{0, low, 0}, block.tilesX, lx);
     drawRoundEdge(0, 0, 1, Vec3{0, -50, z}, block.tilesX, lx);
     drawRoundEdge(0, 0, 2, Vec3{0, low, z}, block.tilesX, lx);
-    drawRoundEdge(1, 0, 0, Vec3{-x, -51, 0}, block.tilesZ, lz);
+    // The top edges along the x sides are centred at y = -50 like the others:
+    // one unit lower they would leave a slit under the top's x edges.
+    drawRoundEdge(1, 0, 0, Vec3{-x, -50, 0}, block.tilesZ, lz);
     drawRoundEdge(1, 1, 0, Vec3{-x, low, 0}, block.tilesZ, lz);
-    drawRoundEdge(-1, 0, 0, Vec3{0, -51, z}, block.tilesZ, lz);
+    drawRoundEdge(-1, 0, 0, Vec3{0, -50, z}, block.tilesZ, lz);
     drawRoundEdge(-1, -1, 0, Vec3{0, low, z}, block.tilesZ, lz);
     drawRoundEdge(0, 1, 0, Vec3{-x, -50, 0}, block.tilesY, ly);
     drawRoundEdge(0, -1, 0, Vec3{0, low, 0}, block.tilesY, ly);
