@@ -108,56 +108,7 @@ void TimeAttack::reset() {
         }
     }
 
-    SinglePlayerSlots s = craft.timeAttack();
-    craft.health = 100;
-    s.timerState = 0;
-    craft.side = 1;
-    s.totalMs = 0;
-    s.msPart = 0;
-    s.seconds = 0;
-    s.minutes = 0;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
-    s.specialState = 0;
-    s.checkpoint = 0;
-    s.launcherContact = 0;
-    craft.releaseKeys();
-    s.newRecord = 0;
-
-    if (objectCount > 0 && levelObjects[0].block) {
-        const Block& b = *levelObjects[0].block;
-        craft.x = b.x - b.sizeX / 2;
-        craft.y = b.y + 150;
-        craft.z = b.z + 500;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
-
-    setFieldOfView(true, 35);
-    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
-    craft.camera.target = craft.position();
-    craft.camera.up = {0, 1, 0};
-    craft.camera.lookOffset = {0, 700, 1000};
-    craft.forgetContacts();
-
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
-    animationTick = 0;
-
-    for (int i = 0; i < objectCount; ++i) {
-        Block* b = levelObjects[i].block;
-        if (!b) continue;
-        if (b->movePeriod != 0) b->moveCounter = 0;
-        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
-            b->moving = 0;
-            b->moveCounter = 0;
-            b->changeTimer = 0;
-        }
-    }
+    timeAttackRestartCraft(craft, level());
 }
 
 int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
