@@ -3,14 +3,13 @@
 #include "engine/gamestate.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
+#include "engine/video.h"
 
 GLuint puffListBase = 0;
 
 float minFloat(float a, float b) { return a < b ? a : b; }
 
-namespace {
-// Orthographic projection of the window, y = 0 at the bottom edge.
-void begin2D() {
+void beginWindow2D() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -20,12 +19,34 @@ void begin2D() {
     glLoadIdentity();
 }
 
-void end2D() {
+void endWindow2D() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }
+
+void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
+    glColor3f(r, g, b);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, titleTexture);
+    beginWindow2D();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, vBottom); glVertex2i(left, bottom);
+    glTexCoord2f(1, vBottom); glVertex2i(right, bottom);
+    glTexCoord2f(1, vTop); glVertex2i(right, top);
+    glTexCoord2f(0, vTop); glVertex2i(left, top);
+    glEnd();
+    endWindow2D();
+    glColor3f(1, 1, 1);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+namespace {
 
 // One axis-aligned quad, counter-clockwise as seen: bottom left, bottom
 // right, top right, top left. u runs left to right, v top to bottom.
@@ -50,14 +71,14 @@ void drawBackground(int texture, int middleHalf) {
     bindTexture(texture);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    begin2D();
+    beginWindow2D();
     const int width = settings[SetWidth];
     const int height = settings[SetHeight];
     const float m = static_cast<float>(middleHalf) * 0.25f;
     glBegin(GL_QUADS);
     quad(0, 0, width, height, 0.0f, 0.999f, m, 1.0f - m);
     glEnd();
-    end2D();
+    endWindow2D();
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     if (wireframe) {
@@ -112,7 +133,7 @@ void drawIcon(int x, int top, int icon) {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     bindTexture(TexPowerups);
-    begin2D();
+    beginWindow2D();
     const int column = icon % 4;
     const int row = icon / 4;
     const float uLeft = 0.25f * static_cast<float>(column);
@@ -132,7 +153,7 @@ void drawIcon(int x, int top, int icon) {
     glVertex2i(x, bottom);
     glEnd();
     glColor3f(1, 1, 1);
-    end2D();
+    endWindow2D();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
@@ -146,7 +167,7 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     bindTexture(TexGui);
-    begin2D();
+    beginWindow2D();
     glBegin(GL_QUADS);
     // Corners 16 x 16, top and bottom pieces 16 high, sides 7 wide. The right
     // and bottom pieces mirror the left and top ones through the repeat wrap.
@@ -160,7 +181,7 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
     quad(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);               // bottom-left corner
     glEnd();
     glColor3f(1, 1, 1);
-    end2D();
+    endWindow2D();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);

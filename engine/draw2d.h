@@ -19,3 +19,13 @@ void buildPuffLists();
 void drawPuff(SmokePuff puff);
 void drawIcon(int x, int top, int icon);
 void drawFrame(int x, int top, int width, int height, float r, float g, float b);
+
+// Pushes both matrices and loads an orthographic projection of the window
+// (y = 0 at the bottom edge) with an identity model-view; endWindow2D pops them.
+void beginWindow2D();
+void endWindow2D();
+
+// One horizontal band (v from vTop to vBottom, the whole width) of the title
+// image over the window rectangle, tinted (r, g, b) and added to the picture.
+// Leaves depth test and lighting on, blending off and the colour white.
+void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b);

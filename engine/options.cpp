@@ -168,34 +168,7 @@ void Options::draw() {
     glColor3f(1, 1, 1);
 
     // The title band of the title image, in blue.
-    glColor3f(0, 0, 1);
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, titleTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, W, 0, H);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    int left = px(W, 0.15), right = px(W, 0.85), bottom = px(H, 0.842), top = px(H, 0.932);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0.67f); glVertex2i(left, bottom);
-    glTexCoord2f(1, 0.67f); glVertex2i(right, bottom);
-    glTexCoord2f(1, 0.54f); glVertex2i(right, top);
-    glTexCoord2f(0, 0.54f); glVertex2i(left, top);
-    glEnd();
-    glColor3f(1, 1, 1);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glColor3f(1, 1, 1);
+    drawTitleBand(px(W, 0.15), px(H, 0.842), px(W, 0.85), px(H, 0.932), 0.54f, 0.67f, 0, 0, 1);
 
     drawText(px(W, 0.204), px(H, 0.782), "Controls:", 1.1f, 1, 1, 1);
     drawText(px(W, 0.204), px(H, 0.41), "Graphics:", 1.1f, 1, 1, 1);

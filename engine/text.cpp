@@ -11,18 +11,7 @@
 
 GLuint fontTexture = 0;
 
-int loadFontTexture() {
-    SDL_Surface* image = IMG_Load("gfx/font1.png");
-    if (!image) return -1;
-    glGenTextures(1, &fontTexture);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    bool uploaded = uploadSurfaceRGBA(image, false);
-    SDL_FreeSurface(image);
-    if (!uploaded) return -1;
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_ONE, GL_ONE);
-    return 0;
-}
+int loadFontTexture() { return loadImageTexture("gfx/font1.png", &fontTexture); }
 
 GlyphCell glyphCell(char c) {
     int k = static_cast<int>(static_cast<signed char>(c)) - 32;

@@ -149,6 +149,19 @@ bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps) {
     return true;
 }
 
+int loadImageTexture(const char* path, GLuint* texture) {
+    SDL_Surface* image = IMG_Load(path);
+    if (!image) return -1;
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    bool uploaded = uploadSurfaceRGBA(image, false);
+    SDL_FreeSurface(image);
+    if (!uploaded) return -1;
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE);
+    return 0;
+}
+
 char** listStyles(int* count) {
     std::vector<std::string> first;
     int counted = 0;

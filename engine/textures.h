@@ -50,6 +50,10 @@ GLuint textureName(int index, int animationTick = 0);
 // Uploads an SDL surface of any pixel format as RGBA bytes into the bound
 // texture; mipmapped when mipmaps is true. Returns false on a bad surface.
 struct SDL_Surface;
+// Loads one image into a new texture (never mipmapped, linear filters), then
+// enables 2D texturing and sets the additive blend function. 0, or -1 when the
+// image can't be loaded.
+int loadImageTexture(const char* path, GLuint* texture);
 bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps);
 // Converts any surface to a new 32-bit RGBA surface with packed rows (R,G,B,A
 // byte order in memory). The caller frees it. Null on failure.

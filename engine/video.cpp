@@ -50,18 +50,7 @@ void initGl(int width, int height) {
     glEnable(GL_NORMALIZE);
 }
 
-int loadTitleTexture() {
-    SDL_Surface* image = IMG_Load("gfx/titles.png");
-    if (!image) return -1;
-    glGenTextures(1, &titleTexture);
-    glBindTexture(GL_TEXTURE_2D, titleTexture);
-    bool uploaded = uploadSurfaceRGBA(image, false);
-    SDL_FreeSurface(image);
-    if (!uploaded) return -1;
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_ONE, GL_ONE);
-    return 0;
-}
+int loadTitleTexture() { return loadImageTexture("gfx/titles.png", &titleTexture); }
 
 namespace {
 // A style whose images fail must not make every later start fatal: fall back

@@ -101,39 +101,11 @@ void LevelEnd::draw() {
     drawBackground(TexSpace1, 0);
     glColor3f(1, 1, 1);
 
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, titleTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, W, 0, H);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    float x0, x1, y0, y1, vTop, vBottom;
     if (run.newRecord) {
-        glColor3f(0, 1, 0);
-        x0 = 0.206f; x1 = 0.906f; y0 = 0.845f; y1 = 0.902f; vTop = 0.77f; vBottom = 0.84f;
+        drawTitleBand(int(0.206f * W), int(0.845f * H), int(0.906f * W), int(0.902f * H), 0.77f, 0.84f, 0, 1, 0);
     } else {
-        glColor3f(1, 0, 0);
-        x0 = 0.16f; x1 = 0.86f; y0 = 0.842f; y1 = 0.932f; vTop = 0.66f; vBottom = 0.76f;
+        drawTitleBand(int(0.16f * W), int(0.842f * H), int(0.86f * W), int(0.932f * H), 0.66f, 0.76f, 1, 0, 0);
     }
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, vBottom); glVertex2i(int(x0 * W), int(y0 * H));
-    glTexCoord2f(1, vBottom); glVertex2i(int(x1 * W), int(y0 * H));
-    glTexCoord2f(1, vTop); glVertex2i(int(x1 * W), int(y1 * H));
-    glTexCoord2f(0, vTop); glVertex2i(int(x0 * W), int(y1 * H));
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glColor3f(1, 1, 1);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
 
     TimeParts rec = splitTime(r);
     char line[160];

@@ -12,24 +12,6 @@
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 
-namespace {
-// A 2D projection of the window around a block of flat drawing.
-void begin2D() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, settings[SetWidth], 0, settings[SetHeight]);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-void end2D() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
-}  // namespace
 
 MapSel::MapSel() {
     mapListTop = 0;
@@ -104,23 +86,7 @@ void MapSel::draw() {
     drawBackground(TexSpace1, 0);
 
     // The title band.
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, titleTexture);
-    glColor3f(0, 0, 1);
-    begin2D();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0.27f); glVertex2i(int(0.15 * W), int(0.842 * H));
-    glTexCoord2f(1, 0.27f); glVertex2i(int(0.85 * W), int(0.842 * H));
-    glTexCoord2f(1, 0.14f); glVertex2i(int(0.85 * W), int(0.932 * H));
-    glTexCoord2f(0, 0.14f); glVertex2i(int(0.15 * W), int(0.932 * H));
-    glEnd();
-    end2D();
-    glColor3f(1, 1, 1);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    drawTitleBand(int(0.15 * W), int(0.842 * H), int(0.85 * W), int(0.932 * H), 0.14f, 0.27f, 0, 0, 1);
 
     drawText(int(0.0488 * W), int(0.781 * H), "Levelname", 1.0f, 1, 1, 1);
     drawText(int(0.439 * W), int(0.781 * H), "Record Holder", 1.0f, 1, 1, 1);
@@ -137,7 +103,7 @@ void MapSel::draw() {
             glDisable(GL_LIGHTING);
             glDisable(GL_DEPTH_TEST);
             bindTexture(TexGui);
-            begin2D();
+            beginWindow2D();
             int x0 = int(0.685 * W), x1 = int(0.702 * W);
             int y1 = y - int(0.022 * H);
             glBegin(GL_QUADS);
@@ -146,7 +112,7 @@ void MapSel::draw() {
             glTexCoord2f(0.995f, 0.005f); glVertex2i(x1, y);
             glTexCoord2f(0.755f, 0.005f); glVertex2i(x0, y);
             glEnd();
-            end2D();
+            endWindow2D();
             glEnable(GL_LIGHTING);
             glEnable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
@@ -166,7 +132,7 @@ void MapSel::draw() {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     bindTexture(TexGui);
-    begin2D();
+    beginWindow2D();
     const int ax0 = int(0.918 * W), ax1 = int(0.93 * W);
     if (mapListTop + 10 < mapCount - 1) glColor3f(0.2f, 0.2f, 1);
     else glColor3f(0.2f, 0.2f, 0.2f);
@@ -184,7 +150,7 @@ void MapSel::draw() {
     glTexCoord2f(0.47f, 0.1f); glVertex2i(ax1, int(0.735 * H));
     glTexCoord2f(0.4f, 0.1f); glVertex2i(ax0, int(0.735 * H));
     glEnd();
-    end2D();
+    endWindow2D();
     glColor3f(1, 1, 1);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/gl.h"
+#include "engine/draw2d.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -254,34 +255,8 @@ void drawSky() {
 }
 
 void drawLogo(int W, int H) {
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glBindTexture(GL_TEXTURE_2D, titleTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, W, 0, H);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3f(1, 1, 1);
-    int left = static_cast<int>(0.1 * W), right = static_cast<int>(0.9 * W);
-    int bottom = static_cast<int>(0.842 * H), top = static_cast<int>(0.942 * H);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0.13f); glVertex2i(left, bottom);
-    glTexCoord2f(1, 0.13f); glVertex2i(right, bottom);
-    glTexCoord2f(1, 0); glVertex2i(right, top);
-    glTexCoord2f(0, 0); glVertex2i(left, top);
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
-    glColor3f(1, 1, 1);
+    drawTitleBand(static_cast<int>(0.1 * W), static_cast<int>(0.842 * H), static_cast<int>(0.9 * W),
+                  static_cast<int>(0.942 * H), 0, 0.13f, 1, 1, 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/textures.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
+#include "world/shadowpass.h"
 #include "world/craftmodel.h"
 
 char debugMessage[256] = "";
@@ -108,56 +109,7 @@ void TimeAttack::reset() {
         }
     }
 
-    SinglePlayerSlots s = craft.timeAttack();
-    craft.health = 100;
-    s.timerState = 0;
-    craft.side = 1;
-    s.totalMs = 0;
-    s.msPart = 0;
-    s.seconds = 0;
-    s.minutes = 0;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
-    s.specialState = 0;
-    s.checkpoint = 0;
-    s.launcherContact = 0;
-    craft.releaseKeys();
-    s.newRecord = 0;
-
-    if (objectCount > 0 && levelObjects[0].block) {
-        const Block& b = *levelObjects[0].block;
-        craft.x = b.x - b.sizeX / 2;
-        craft.y = b.y + 150;
-        craft.z = b.z + 500;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
-
-    setFieldOfView(true, 35);
-    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
-    craft.camera.target = craft.position();
-    craft.camera.up = {0, 1, 0};
-    craft.camera.lookOffset = {0, 700, 1000};
-    craft.forgetContacts();
-
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
-    animationTick = 0;
-
-    for (int i = 0; i < objectCount; ++i) {
-        Block* b = levelObjects[i].block;
-        if (!b) continue;
-        if (b->movePeriod != 0) b->moveCounter = 0;
-        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
-            b->moving = 0;
-            b->moveCounter = 0;
-            b->changeTimer = 0;
-        }
-    }
+    timeAttackRestartCraft(craft, level());
 }
 
 int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
@@ -329,11 +281,7 @@ void TimeAttack::draw() {
 
     if (settings[SetShadows] != 0 && !glowPass) {
         const int shadowDist = settings[SetShadowDist];
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_STENCIL_TEST);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.0f, 100.0f);
+        beginShadowVolumes();
         ShadowDir dir = {0.0f, -1.0f, 0.0f};
         const int lastShadow = indexed && shadowDist > -23000
                                    ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
@@ -345,42 +293,7 @@ void TimeAttack::draw() {
             if (b->z - shadowDist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) b->drawShadow(&dir);
         }
         craft.drawShadow(&dir);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilFunc(GL_NOTEQUAL, 0, 255);
-        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 1, 1, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_COLOR, GL_SRC_ALPHA);
-        glColor4f(0.2f, 0.2f, 0.2f, 0.6f);
-        glBegin(GL_QUADS);
-        glVertex2i(0, 0);
-        glVertex2i(0, 1);
-        glVertex2i(1, 1);
-        glVertex2i(1, 0);
-        glEnd();
-        glBlendFunc(GL_ONE, GL_ONE);
-        glDisable(GL_BLEND);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glDisable(GL_STENCIL_TEST);
-        glColor3f(1, 1, 1);
+        darkenShadowedPixels();
     }
 
     drawSmokeAndSparks();

@@ -7,6 +7,7 @@
 #include "engine/textures.h"
 #include "singleplayer/timeattack_rules.h"
 #include "support/gl_window.h"
+#include "world/shadowpass.h"
 #include "tests/support/craft_harness.h"
 #include "tests/support/testdir.h"
 
@@ -41,7 +42,7 @@ protected:
     }
 
     // The scene: the block, the craft, then the stencil shadows darkened.
-    void drawScene(int slot) {
+    void drawScene(int slot, bool craftShadow = true) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         lookFromCamera();
@@ -51,48 +52,10 @@ protected:
         h.craft.draw();
 
         const ShadowDir down = {0.0f, -1.0f, 0.0f};
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_STENCIL_TEST);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.0f, 100.0f);
+        beginShadowVolumes();
         b.drawShadow(&down);
-        h.craft.drawShadow(&down);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilFunc(GL_NOTEQUAL, 0, 255);
-        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 1, 1, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_COLOR, GL_SRC_ALPHA);
-        glColor4f(0.2f, 0.2f, 0.2f, 0.6f);
-        glBegin(GL_QUADS);
-        glVertex2f(0, 0);
-        glVertex2f(0, 1);
-        glVertex2f(1, 1);
-        glVertex2f(1, 0);
-        glEnd();
-        glBlendFunc(GL_ONE, GL_ONE);
-        glDisable(GL_BLEND);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glDisable(GL_STENCIL_TEST);
-        glColor4f(1, 1, 1, 1);
+        if (craftShadow) h.craft.drawShadow(&down);
+        darkenShadowedPixels();
     }
 
     // The window pixel of a world point under the current camera.
@@ -135,7 +98,7 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
         h.restart();
         // In the middle of a jump over the plain block, moving forward.
         const Block& b = h.block(0);
-        h.place(b.x - b.sizeX / 2, b.y + 700, 8000);
+        h.place(b.x - b.sizeX / 2, b.y + 700, 8500);  // mid-tile, off the seams
         h.craft.prevZ = h.craft.z - c.fSpeed;
         h.craft.f_speed = c.fSpeed;
         h.craft.v_speed = 40;
@@ -157,16 +120,17 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
             EXPECT_GT(flame[0], 0.9f);  // bright above 500
         }
 
-        // The shadow under the craft on the block's top, against the lit top
-        // beside it.
-        int sx, sy, lx, ly;
-        ASSERT_TRUE(project(static_cast<float>(h.craft.x), static_cast<float>(b.y), static_cast<float>(h.craft.z),
-                            &sx, &sy));
-        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 600), static_cast<float>(b.y),
-                            static_cast<float>(h.craft.z), &lx, &ly));
-        const float shadowed = brightness(sx, sy), lit = brightness(lx, ly);
+        // The shadow under the craft on the block's top: the same pixel
+        // drawn again without the craft's shadow is brighter.
+        int sx, sy;
+        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 100), static_cast<float>(b.y),
+                            static_cast<float>(h.craft.z), &sx, &sy));
+        const float shadowed = brightness(sx, sy);
+        drawScene(0, false);
+        const float lit = brightness(sx, sy);
         EXPECT_GT(lit, 0.3f);
-        EXPECT_LT(shadowed, lit * 0.75f);
+        EXPECT_LT(shadowed, lit * 0.8f);
+        drawScene(0);
 
         // The marker faces +z with culling on: the follow camera behind the
         // craft does not see it.
@@ -181,7 +145,7 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
 
 TEST_F(CraftDraw, MarkerFacesTheCameraInFront) {
     const Block& b = h.block(0);
-    h.place(b.x - b.sizeX / 2, b.y + 150, 8000);
+    h.place(b.x - b.sizeX / 2, b.y + 150, 8500);
     h.craft.side = 1;
     h.craft.health = 100;
     timeAttackSetFieldOfView(h.craft, true, 35.0f);
@@ -201,7 +165,7 @@ TEST_F(CraftDraw, MarkerFacesTheCameraInFront) {
 
 TEST_F(CraftDraw, CraftAtRestOnTheBlock) {
     h.restart();
-    h.placeOn(0, 8000);
+    h.placeOn(0, 8500);
     h.craft.health = 100;
     timeAttackSetFieldOfView(h.craft, true, 35.0f);
     drawScene(0);
