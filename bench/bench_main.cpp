@@ -595,10 +595,29 @@ int main(int argc, char** argv) {
         std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
         if (ta.loadLevel(path) != 0) return 1;
         switchScreen(ScreenTimeAttack);
-        const double fractions[2] = {0.02, 0.9};
         const char* names[2] = {"start", "end"};
+        // Near the end: the last lane block with the whole draw distance (and
+        // the step's run) still ahead, so the view holds as much as at the
+        // start.
+        const int lastZ = ta.levelObjects[ta.objectCount - 1].block->z;
+        int endSlot = ta.objectCount - 1;
+        while (endSlot > 0 && (ta.levelObjects[endSlot].block->z > lastZ - defaultSettings[SetDrawDist] - 60000 ||
+                               ta.levelObjects[endSlot].block->x != 1000 ||
+                               ta.levelObjects[endSlot].block->movePeriod != 0))
+            --endSlot;
+        const int startSlot = lanePoint(ta, 0.02);
+        if (n == sizes[0]) {
+            // The driver builds its code for a state the first time it meets
+            // it: leave that out of the first figures.
+            placeCraft(ta, startSlot);
+            for (const FrameSetting& fs : {light, full}) {
+                applySetting(fs);
+                for (int i = 0; i < 8; ++i) renderFrame();
+            }
+            glFinish();
+        }
         for (int k = 0; k < 2; ++k) {
-            int slot = lanePoint(ta, fractions[k]);
+            int slot = k == 0 ? startSlot : endSlot;
             LengthResult r;
             r.blocks = n;
             r.advanced = static_cast<int>(ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size());
