@@ -30,6 +30,10 @@ export SDL_AUDIODRIVER=dummy
 failed=()
 for target in "${targets[@]}"; do
   binary=$build/fuzz_$target
+  if [ ! -x "$binary" ]; then
+    echo "== fuzz_$target: skipped (its reader is not in this tree yet)"
+    continue
+  fi
   seeds=$PWD/fuzz/corpus/$target
   work=$build/work/$target
   artifacts=$build/artifacts/$target
