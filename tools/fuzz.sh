@@ -28,6 +28,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 
 failed=()
+ran=()
 for target in "${targets[@]}"; do
   binary=$build/fuzz_$target
   if [ ! -x "$binary" ]; then
@@ -41,6 +42,7 @@ for target in "${targets[@]}"; do
   # repeats.
   rm -rf "$work" "$build/tmp/$target"
   mkdir -p "$work" "$artifacts" "$build/tmp/$target" "$seeds"
+  ran+=("$target")
   echo "== fuzz_$target: $seconds s"
   if TMPDIR=$build/tmp/$target "$binary" -seed=1 -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
@@ -58,4 +60,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzzing failed: ${failed[*]}"
   exit 1
 fi
-echo "fuzzing passed: ${targets[*]}"
+echo "fuzzing passed: ${ran[*]}"
