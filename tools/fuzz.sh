@@ -27,6 +27,11 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 
+# The targets write their input to a file for every run: keep those files in
+# memory when possible.
+tmpbase=$build/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then tmpbase=/dev/shm/vantrel-fuzz-$$; fi
+
 failed=()
 ran=()
 for target in "${targets[@]}"; do
@@ -40,11 +45,11 @@ for target in "${targets[@]}"; do
   artifacts=$build/artifacts/$target
   # A fresh working corpus every time, so that a run with the same seed
   # repeats.
-  rm -rf "$work" "$build/tmp/$target"
-  mkdir -p "$work" "$artifacts" "$build/tmp/$target" "$seeds"
+  rm -rf "$work" "$tmpbase/$target"
+  mkdir -p "$work" "$artifacts" "$tmpbase/$target" "$seeds"
   ran+=("$target")
   echo "== fuzz_$target: $seconds s"
-  if TMPDIR=$build/tmp/$target "$binary" -seed=1 -max_total_time="$seconds" -timeout=10 \
+  if TMPDIR=$tmpbase/$target "$binary" -seed=1 -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
        -artifact_prefix="$artifacts/" "$work" "$seeds" 2>"$build/fuzz_$target.log"; then
     grep -E 'DONE' "$build/fuzz_$target.log" | tail -n 1 || true
@@ -56,6 +61,7 @@ for target in "${targets[@]}"; do
   fi
 done
 
+rm -rf "$tmpbase"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzzing failed: ${failed[*]}"
   exit 1
