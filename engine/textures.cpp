@@ -219,8 +219,7 @@ int loadTextures() {
     int chosen = settings[SetStyle];
     if (chosen < 0 || chosen >= count) chosen = 0;
     char style[StyleNameLength];
-    std::strncpy(style, styles[chosen], StyleNameLength);
-    style[StyleNameLength - 1] = 0;
+    std::snprintf(style, sizeof style, "%s", styles[chosen]);
     freeStyles(styles, count);
 
     int frames[TextureCount] = {0};

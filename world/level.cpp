@@ -1,0 +1,229 @@
+// Level files ".slv": reading, writing, and the z-sort with link renumbering.
+#include "world/level.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int RecordValues = 16;
+const int RecordBytes = RecordValues * 4;
+
+int32_t readInt(const unsigned char* p) {
+    uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+    if (!path) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return true;
+}
+
+// The parsed header: where the records start and how many there are.
+struct Header {
+    int count = 0;
+    size_t recordStart = 0;
+    MedalTimes medals;
+};
+
+int parseHeader(const std::vector<unsigned char>& bytes, Header& header) {
+    if (bytes.size() < 4) return LevelReadMalformed;
+    int first = readInt(bytes.data());
+    if (first == -1) {
+        if (bytes.size() < 20) return LevelReadMalformed;
+        header.medals.goldMs = readInt(bytes.data() + 4);
+        header.medals.silverMs = readInt(bytes.data() + 8);
+        header.medals.bronzeMs = readInt(bytes.data() + 12);
+        header.count = readInt(bytes.data() + 16);
+        header.recordStart = 20;
+    } else {
+        header.count = first;
+        header.recordStart = 4;
+    }
+    if (header.count < 0) return LevelReadMalformed;
+    // The file must hold every record before anything is allocated.
+    uint64_t needed = static_cast<uint64_t>(header.count) * RecordBytes;
+    if (needed > bytes.size() - header.recordStart) return LevelReadMalformed;
+    return LevelReadOk;
+}
+
+// Fills one slot from its record: a new block whose stored fields are all
+// overwritten, the run-time fields kept from the constructor.
+void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
+    int v[RecordValues];
+    for (int i = 0; i < RecordValues; i++) v[i] = readInt(record + 4 * i);
+    int kind = BlockKind::valid(v[0]) ? v[0] : BlockKind::Plain;
+    Block* b = new Block(Vec3{0, 0, 0}, Vec3{0, 0, 0}, kind, Vec3{1, 1, 1});
+    slot.itemTimer = 0;
+    slot.kind = kind;
+    b->x = v[1];
+    b->y = v[2];
+    b->z = v[3];
+    b->sizeX = v[4];
+    b->sizeY = v[5];
+    b->sizeZ = v[6];
+    b->tilesX = v[7];
+    b->tilesY = v[8];
+    b->tilesZ = v[9];
+    b->sideTexture = validTextureIndex(v[10]) ? v[10] : blockKindTextures[kind].sideTexture;
+    b->topTexture = validTextureIndex(v[11]) ? v[11] : blockKindTextures[kind].topTexture;
+    b->endX = v[12];
+    b->endY = v[13];
+    b->endZ = v[14];
+    b->flags = v[15];
+    if (forPlay) setUpMover(*b);
+    slot.block = b;
+}
+
+int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
+                Header& header) {
+    if (!readWholeFile(path, bytes)) return LevelReadMissing;
+    int result = parseHeader(bytes, header);
+    if (result != LevelReadOk) return result;
+    if (options.forPlay && header.count == 0) return LevelReadEmpty;
+    return LevelReadOk;
+}
+
+void writeInt(FILE* f, int32_t value, bool& ok) {
+    uint32_t v = static_cast<uint32_t>(value);
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    if (std::fwrite(b, 1, 4, f) != 4) ok = false;
+}
+
+}  // namespace
+
+void LevelView::exchange(int i, int j) const {
+    if (!contains(i) || !contains(j) || i == j) return;
+    if (array_) {
+        swapSlots(array_[i], array_[j]);
+    } else {
+        LevelObject* t = pointers_[i];
+        pointers_[i] = pointers_[j];
+        pointers_[j] = t;
+    }
+}
+
+int readLevelFile(const char* path, LevelObject** slots, int* count, MedalTimes* medals,
+                  const LevelReadOptions& options) {
+    std::vector<unsigned char> bytes;
+    Header header;
+    int result = readChecked(path, options, bytes, header);
+    if (result != LevelReadOk) return result;
+    LevelObject* level = header.count > 0 ? new LevelObject[header.count] : nullptr;
+    for (int i = 0; i < header.count; i++)
+        fillSlot(level[i], bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes, options.forPlay);
+    if (slots) {
+        *slots = level;
+    } else {
+        delete[] level;
+    }
+    if (count) *count = header.count;
+    if (medals) *medals = header.medals;
+    return LevelReadOk;
+}
+
+int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes* medals,
+                  const LevelReadOptions& options) {
+    std::vector<unsigned char> bytes;
+    Header header;
+    int result = readChecked(path, options, bytes, header);
+    if (result != LevelReadOk) return result;
+    int per = options.slotsPerRecord < 1 ? 1 : options.slotsPerRecord;
+    int64_t length = static_cast<int64_t>(header.count) * per;
+    if (length > INT_MAX) return LevelReadMalformed;
+    LevelObject** level = nullptr;
+    if (length > 0) {
+        level = new LevelObject*[length];
+        for (int64_t i = 0; i < length; i++) level[i] = nullptr;
+    }
+    for (int i = 0; i < header.count; i++) {
+        level[i] = new LevelObject;
+        fillSlot(*level[i], bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes,
+                 options.forPlay);
+    }
+    if (slots) {
+        *slots = level;
+    } else {
+        int n = static_cast<int>(length);
+        freeLevelPointers(level, n);
+    }
+    if (count) *count = header.count;
+    if (medals) *medals = header.medals;
+    return LevelReadOk;
+}
+
+void freeLevel(LevelObject*& slots, int& count) {
+    delete[] slots;
+    slots = nullptr;
+    count = 0;
+}
+
+void freeLevelPointers(LevelObject**& slots, int length) {
+    if (slots) {
+        for (int i = 0; i < length; i++) delete slots[i];
+        delete[] slots;
+    }
+    slots = nullptr;
+}
+
+void sortLevelByZ(const LevelView& level) {
+    int n = level.count();
+    // Renumbering every link at every exchange is the same as following each
+    // slot to where it ends: pos[k] is the current place of the slot that
+    // started at k. Links are rewritten once at the end.
+    std::vector<int> pos(n), at(n);
+    for (int k = 0; k < n; k++) pos[k] = at[k] = k;
+    for (int i = 0; i + 1 < n; i++) {
+        for (int j = i + 1; j < n; j++) {
+            Block* a = level.block(i);
+            Block* b = level.block(j);
+            if (!a || !b || a->z <= b->z) continue;
+            level.exchange(i, j);
+            int si = at[i], sj = at[j];
+            at[i] = sj;
+            at[j] = si;
+            pos[si] = j;
+            pos[sj] = i;
+        }
+    }
+    for (int k = 0; k < n; k++) {
+        Block* b = level.block(k);
+        if (!b || !BlockFlag::has(b->flags, BlockFlag::Link)) continue;
+        int link = BlockFlag::linkIndex(b->flags);
+        if (link < n) b->flags = BlockFlag::setLinkIndex(b->flags, pos[link]);
+    }
+}
+
+bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals) {
+    if (level.count() < 1 || !path) return false;
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    bool ok = true;
+    writeInt(f, -1, ok);
+    writeInt(f, medals.goldMs, ok);
+    writeInt(f, medals.silverMs, ok);
+    writeInt(f, medals.bronzeMs, ok);
+    writeInt(f, level.count(), ok);
+    for (int i = 0; i < level.count(); i++) {
+        const LevelObject* s = level.slot(i);
+        const Block* b = s ? s->block : nullptr;
+        Block empty(Vec3{0, 0, 0}, Vec3{0, 0, 0}, 0, Vec3{0, 0, 0});
+        if (!b) b = &empty;
+        const int values[RecordValues] = {s ? s->kind : 0, b->x, b->y, b->z, b->sizeX, b->sizeY,
+                                          b->sizeZ, b->tilesX, b->tilesY, b->tilesZ, b->sideTexture,
+                                          b->topTexture, b->endX, b->endY, b->endZ, b->flags};
+        for (int v : values) writeInt(f, v, ok);
+    }
+    if (std::fclose(f) != 0) ok = false;
+    return ok;
+}

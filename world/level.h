@@ -1,0 +1,93 @@
+// Levels: the level file ".slv", the level view and the z-sort.
+#pragma once
+#include "world/block.h"
+#include "world/markers.h"
+#include "world/round.h"
+
+// The medal time limits of a level file in ms (0: unset).
+struct MedalTimes {
+    int goldMs = 0;
+    int silverMs = 0;
+    int bronzeMs = 0;
+};
+
+// One view of a level that serves both shapes a mode keeps: an array of
+// count slots, or an array of count pointers to slots. Links are slot indices
+// and are checked against count() (contains).
+class LevelView {
+public:
+    LevelView() = default;
+    LevelView(LevelObject* slots, int count) : array_(slots), count_(slots && count > 0 ? count : 0) {}
+    LevelView(LevelObject** slots, int count) : pointers_(slots), count_(slots && count > 0 ? count : 0) {}
+
+    int count() const { return count_; }
+    bool contains(int index) const { return index >= 0 && index < count_; }
+    // Slot i, for 0 <= i < count() (in the pointer shape, what the array holds).
+    LevelObject& operator[](int i) const { return array_ ? array_[i] : *pointers_[i]; }
+    // Slot i, or null when i is outside 0..count()-1 (or its pointer is null).
+    LevelObject* slot(int i) const {
+        if (!contains(i)) return nullptr;
+        return array_ ? &array_[i] : pointers_[i];
+    }
+    // The block of slot i, or null.
+    Block* block(int i) const {
+        LevelObject* s = slot(i);
+        return s ? s->block : nullptr;
+    }
+    // Exchanges slots i and j: their contents in the array shape, their
+    // pointers in the pointer shape. Does nothing outside the view.
+    void exchange(int i, int j) const;
+
+private:
+    LevelObject* array_ = nullptr;
+    LevelObject** pointers_ = nullptr;
+    int count_ = 0;
+};
+
+// The outcome of reading a level file.
+enum LevelReadResult {
+    LevelReadOk = 0,
+    LevelReadMissing = -1,   // the file cannot be opened
+    LevelReadMalformed = -2, // a negative count, or a file too short for its count
+    LevelReadEmpty = -3      // count 0 where a level to play was asked for
+};
+
+// Options of the shared reading steps.
+struct LevelReadOptions {
+    // Game modes: apply setUpMover to every block and refuse a level of count 0
+    // (LevelReadEmpty). The editor leaves this false.
+    bool forPlay = true;
+    // The pointer form allocates count x slotsPerRecord pointers; the first
+    // count point at the read slots, the rest are null (the castle attack
+    // fills its mirrored half there).
+    int slotsPerRecord = 1;
+};
+
+// Reads a level file of either form (header -1 with medal times, or the
+// count first). On LevelReadOk, *slots is a new array of *count slots (free
+// with freeLevel) and *medals holds the times (0 without a header); on any
+// other result nothing is allocated and the outputs are unchanged. A kind
+// outside 0..11 is read as Plain; a texture outside 0..37 is replaced by the
+// kind's texture. The caller frees its previous level itself.
+int readLevelFile(const char* path, LevelObject** slots, int* count, MedalTimes* medals,
+                  const LevelReadOptions& options = LevelReadOptions());
+// The same into an array of pointers to slots allocated one by one (free with
+// freeLevelPointers).
+int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes* medals,
+                  const LevelReadOptions& options = LevelReadOptions());
+
+// Frees a level of either shape (and through the slots their blocks) and sets
+// the pointer to null and the count to 0. length is the pointer array's
+// length (null pointers are skipped).
+void freeLevel(LevelObject*& slots, int& count);
+void freeLevelPointers(LevelObject**& slots, int length);
+
+// Sorts the slots by their blocks' z, ascending, with the exchange sort that
+// renumbers links: before slots i and j are exchanged, every block with Link
+// whose link index is i gets j, and one whose link index is j gets i. Equal z
+// never exchange. Used when a level is saved and for mirrored maps.
+void sortLevelByZ(const LevelView& level);
+
+// The 64-byte record of one slot and the header, as written to ".slv" files
+// (little-endian, field by field). Returns false on a write error.
+bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals);

@@ -1,0 +1,58 @@
+// Stencil shadow volumes of blocks (z-fail counting).
+#include <climits>
+
+#include "engine/gl.h"
+#include "world/block.h"
+
+namespace {
+// A far corner: the corner plus 100000 along the direction, truncated and
+// held within the int range.
+int farValue(int value, float direction) {
+    double v = static_cast<double>(static_cast<float>(value) + 100000.0f * direction);
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+void Block::drawShadowVolume(const ShadowDir* direction) const {
+    const ShadowDir d = direction ? *direction : ShadowDir{0.0f, -1.0f, 0.0f};
+    const Vec3 p = moverPosition(*this);
+    const int left = static_cast<int>(static_cast<long long>(p.x) - sizeX);
+    const int far = static_cast<int>(static_cast<long long>(p.z) + sizeZ);
+    const int near[4][3] = {{p.x, p.y, far}, {p.x, p.y, p.z}, {left, p.y, p.z}, {left, p.y, far}};
+    int ext[4][3];
+    for (int i = 0; i < 4; i++) {
+        ext[i][0] = farValue(near[i][0], d.x);
+        ext[i][1] = farValue(near[i][1], d.y);
+        ext[i][2] = farValue(near[i][2], d.z);
+    }
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= 4; i++) {
+        glVertex3iv(near[i % 4]);
+        glVertex3iv(ext[i % 4]);
+    }
+    glEnd();
+    glBegin(GL_QUADS);
+    // The near cap faces up, the far cap down: the volume is closed and every
+    // face looks outward.
+    glVertex3iv(near[0]);
+    glVertex3iv(near[1]);
+    glVertex3iv(near[2]);
+    glVertex3iv(near[3]);
+    glVertex3iv(ext[0]);
+    glVertex3iv(ext[3]);
+    glVertex3iv(ext[2]);
+    glVertex3iv(ext[1]);
+    glEnd();
+}
+
+void Block::drawShadow(const ShadowDir* direction) const {
+    glCullFace(GL_FRONT);
+    glStencilFunc(GL_ALWAYS, 0, 255);
+    glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+    drawShadowVolume(direction);
+    glCullFace(GL_BACK);
+    glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+    drawShadowVolume(direction);
+}
