@@ -1,6 +1,7 @@
 // Fuzz target of the level readers: the time attack's loader and the shared
 // reading steps in both level shapes. A level that loads is then played for a
-// few hundred steps of the common craft step with keys drawn from the input,
+// few hundred steps of the time attack (the common craft step with the
+// mode's hooks) with keys drawn from the input,
 // since the harm of a bad level comes from what uses it: kinds, textures,
 // link indices and movers.
 //
@@ -13,7 +14,7 @@
 #include "common.h"
 #include "engine/settings.h"
 #include "singleplayer/timeattack.h"
-#include "singleplayer/timeattack_rules.h"
+#include "singleplayer/ghost.h"
 #include "world/craftstep.h"
 #include "world/level.h"
 
@@ -30,43 +31,6 @@ const int64_t PlayableReach = 1 << 29;
 uint32_t little32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
-}
-
-// The time attack's rules with the field of view kept to the camera (there
-// is no GL context here) and its restart: slot 0's start, blocks back as the
-// run found them.
-class FuzzRules : public TimeAttackRules {
-public:
-    void fieldOfViewRequest(Craft& craft) override {
-        updateFieldOfView(craft, false, speedFieldOfView(craft.f_speed), singlePlayerViewShape());
-    }
-};
-
-int32_t clamped(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
-
-void restartRun(Craft& craft, const LevelView& level) {
-    const Block& start = *level[0].block;
-    craft = Craft();
-    craft.health = 100;
-    craft.side = 1;
-    craft.x = clamped(static_cast<int64_t>(start.x) - start.sizeX / 2);
-    craft.y = clamped(static_cast<int64_t>(start.y) + 150);
-    craft.z = clamped(static_cast<int64_t>(start.z) + 500);
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
-    craft.camera.eye = {craft.x, clamped(static_cast<int64_t>(craft.y) + 1800), clamped(static_cast<int64_t>(craft.z) - 6000)};
-    updateFieldOfView(craft, true, 35.0f, singlePlayerViewShape());
-    animationTick = 0;
-    for (int i = 0; i < level.count(); ++i) {
-        Block& b = *level[i].block;
-        if (b.movePeriod != 0) b.moveCounter = 0;
-        if (!BlockFlag::has(b.flags, BlockFlag::Start)) {
-            b.moving = 0;
-            b.moveCounter = 0;
-            b.changeTimer = 0;
-        }
-    }
 }
 
 // What a reader must make of one stored record.
@@ -188,24 +152,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(timeAttack->objectCount == stored, "the time attack's count differs from the file");
     for (int i = 0; i < stored; ++i) checkSlot(timeAttack->levelObjects[i], file + start + RecordBytes * static_cast<size_t>(i));
 
-    // Play it.
-    LevelView level(timeAttack->levelObjects, timeAttack->objectCount);
+    // Play it: the time attack's own run, a step per update, with the goal
+    // starting the run again instead of switching to the result screen.
+    LevelView level = timeAttack->level();
     if (!withinReach(level)) return 0;
-    FuzzRules rules;
-    rules.setLevel(level);
-    Craft craft;
-    rules.restart = [&] { restartRun(craft, level); };
-    rules.goalReached = [&] { restartRun(craft, level); };
-    restartRun(craft, level);
+    timeAttack->rules.goalReached = [] { timeAttack->reset(); };
+    timeAttack->enter();
     uint32_t held = 0;
     for (int step = 0; step < Steps; ++step) {
         if ((keys.next() & 7) == 0) held = keys.next();
+        Craft& craft = timeAttack->craft;
         craft.setKey(settings[SetForward2], (held & 3) != 0);  // forward most of the time
         craft.setKey(settings[SetBackward2], (held & 28) == 0);
         craft.setKey(settings[SetLeft2], (held & 96) == 32);
         craft.setKey(settings[SetRight2], (held & 96) == 64);
         craft.setKey(settings[SetJump2], (held & 0x380) == 0x380);
-        rules.step(craft);
+        timeAttack->update(22);
         checkWorld(level, craft);
     }
     return 0;
