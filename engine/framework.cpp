@@ -1,5 +1,7 @@
 #include "engine/gamestate.h"
 
+#include <cstring>
+
 #include "editor/leveled.h"
 #include "engine/console.h"
 #include "engine/options.h"
@@ -89,7 +91,10 @@ bool dispatchEvents() {
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        SDL_keysym key = event.key.keysym;
+        // The key record means something only for key events.
+        SDL_keysym key;
+        std::memset(&key, 0, sizeof key);
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) key = event.key.keysym;
         if (currentScreen->handleEvent(event, key) == -1) quit = true;
     }
     return quit;

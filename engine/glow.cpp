@@ -1,6 +1,12 @@
 #include "engine/glow.h"
 
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
 #include "engine/gamestate.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 
 bool shadersActive = false;
@@ -15,6 +21,11 @@ GLuint glowTextureB = 0;
 GLhandleARB blurhProgram = 0;
 GLhandleARB blurvProgram = 0;
 GLhandleARB filterProgram = 0;
+GLint blurhBlurredLocation = -1;
+GLint blurhPixsizeLocation = -1;
+GLint blurvBlurredLocation = -1;
+GLint blurvPixsizeLocation = -1;
+GLint filterTexLocation = -1;
 
 PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
 PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
@@ -40,27 +51,334 @@ PFNGLGETPROGRAMIVPROC glGetProgramiv = nullptr;
 PFNGLGETPROGRAMINFOLOGPROC glGetProgramInfoLog = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
 
-// Placeholder until the glow is built: it reports failure, so the game runs
-// without glow and never calls a missing entry point.
+const char* const glowExtensions[GlowExtensionCount] = {
+    "GL_ARB_shader_objects",     "GL_ARB_draw_buffers",       "GL_ARB_fragment_program",
+    "GL_ARB_fragment_shader",    "GL_EXT_framebuffer_object", "GL_ARB_texture_float",
+};
+
+namespace {
+template <typename Pointer>
+bool fetch(Pointer& pointer, const char* name) {
+    pointer = reinterpret_cast<Pointer>(getGLProcAddress(name));
+    return pointer != nullptr;
+}
+
+bool fetchEntryPoints() {
+    return fetch(glGenRenderbuffersEXT, "glGenRenderbuffersEXT") &&
+           fetch(glBindRenderbufferEXT, "glBindRenderbufferEXT") &&
+           fetch(glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT") &&
+           fetch(glRenderbufferStorageEXT, "glRenderbufferStorageEXT") &&
+           fetch(glFramebufferRenderbufferEXT, "glFramebufferRenderbufferEXT") &&
+           fetch(glBindFramebufferEXT, "glBindFramebufferEXT") &&
+           fetch(glGenFramebuffersEXT, "glGenFramebuffersEXT") &&
+           fetch(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT") &&
+           fetch(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT") &&
+           fetch(glUniform1iARB, "glUniform1iARB") &&
+           fetch(glUniform1fARB, "glUniform1fARB") &&
+           fetch(glCreateShaderObjectARB, "glCreateShaderObjectARB") &&
+           fetch(glShaderSourceARB, "glShaderSourceARB") &&
+           fetch(glCompileShaderARB, "glCompileShaderARB") &&
+           fetch(glCreateProgramObjectARB, "glCreateProgramObjectARB") &&
+           fetch(glAttachObjectARB, "glAttachObjectARB") &&
+           fetch(glLinkProgramARB, "glLinkProgramARB") &&
+           fetch(glUseProgramObjectARB, "glUseProgramObjectARB") &&
+           fetch(glGetUniformLocationARB, "glGetUniformLocationARB") &&
+           fetch(glDeleteObjectARB, "glDeleteObjectARB") &&
+           fetch(glGetProgramiv, "glGetProgramiv") &&
+           fetch(glGetProgramInfoLog, "glGetProgramInfoLog") &&
+           fetch(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT");
+}
+
+// One glow target: nearest filtering, clamped, bloom size, no data.
+GLuint createGlowTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bloomWidth, bloomHeight, 0, GL_RGBA, GL_FLOAT, nullptr);
+    return texture;
+}
+
+// Builds one program from one fragment shader file and looks up its
+// uniforms. A file that can't be read leaves the shader without source, so
+// its link fails and the log says so. The program's log is printed whenever
+// it has one.
+GLhandleARB buildProgram(const char* path, const char* uniformA, GLint* locationA, const char* uniformB,
+                         GLint* locationB) {
+    char* text = readTextFile(path);
+    GLhandleARB program = glCreateProgramObjectARB();
+    GLhandleARB shader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    glAttachObjectARB(program, shader);
+    if (text) {
+        const GLcharARB* source = text;
+        glShaderSourceARB(shader, 1, &source, nullptr);
+    }
+    glCompileShaderARB(shader);
+    glLinkProgramARB(program);
+
+    *locationA = glGetUniformLocationARB(program, uniformA);
+    if (uniformB) *locationB = glGetUniformLocationARB(program, uniformB);
+
+    // The shader stays attached until the program is deleted.
+    glDeleteObjectARB(shader);
+    delete[] text;
+
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length > 0) {
+        char* log = new char[static_cast<size_t>(length) + 1];
+        GLsizei written = 0;
+        glGetProgramInfoLog(program, length, &written, log);
+        if (written < 0) written = 0;
+        if (written > length) written = length;
+        log[written] = 0;
+        std::printf("%s\n", log);
+        delete[] log;
+    }
+    return program;
+}
+
+// The quad over the whole glow target, texture coordinates 0..1.
+void drawTargetQuad() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, bloomWidth, 0, bloomHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2i(bloomWidth, 0);
+    glTexCoord2f(1, 1);
+    glVertex2i(bloomWidth, bloomHeight);
+    glTexCoord2f(0, 1);
+    glVertex2i(0, bloomHeight);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+}  // namespace
+
 int loadExtensions() {
     shadersActive = false;
-    return -1;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions) return -1;
+    for (const char* name : glowExtensions) {
+        if (!std::strstr(extensions, name)) return -1;
+    }
+    GLint attachments = 0;
+    glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS_EXT, &attachments);
+    if (attachments <= 1) return -1;
+    if (!fetchEntryPoints()) return -1;
+    shadersActive = true;
+    return 0;
 }
-int createGlowTargets() { return -1; }
-bool checkFramebuffer() { return false; }
-char* readTextFile(const char*) { return nullptr; }
-void loadGlowShaders() {}
-void blurGlowTargets() {}
-void releaseGlow() {}
+
+int createGlowTargets() {
+    glGenFramebuffersEXT(1, &glowFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+
+    glGenRenderbuffersEXT(1, &glowDepthBuffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, glowDepthBuffer);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, bloomWidth, bloomHeight);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                 glowDepthBuffer);
+
+    glowTextureA = createGlowTexture();
+    glowTextureB = createGlowTexture();
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, glowTextureA, 0);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT, GL_TEXTURE_2D, glowTextureB, 0);
+
+    return checkFramebuffer() ? 0 : -1;
+}
+
+bool checkFramebuffer() {
+    GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    const char* message;
+    switch (status) {
+    case 0:
+    case GL_FRAMEBUFFER_COMPLETE_EXT:
+        return true;
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT:
+        message = "Framebuffer incomplete attachment.\n";
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT:
+        message = "Framebuffer incomplete, missing attachment.\n";
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT:
+        message = "Framebuffer incomplete, attached images must have the same dimensions.\n";
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT:
+        message = "Framebuffer incomplete, attached images must have the same format.\n";
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT:
+        message = "Framebuffer incomplete, missing draw buffer.\n";
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT:
+        message = "Framebuffer incomplete, missing read buffer.\n";
+        break;
+    case GL_FRAMEBUFFER_UNSUPPORTED_EXT:
+        message = "Unsupported framebuffer format.\n";
+        break;
+    default:
+        message = "Undefined error.\n ";
+        break;
+    }
+    std::fputs(message, stdout);
+    return false;
+}
+
+char* readTextFile(const char* path) {
+    FILE* file = std::fopen(path, "rt");
+    if (!file) return nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    // A size that can't be told (or one that leaves no room for the zero)
+    // gives no text rather than a wild allocation.
+    if (size < 0 || size == LONG_MAX) {
+        std::fclose(file);
+        return nullptr;
+    }
+    char* text = new (std::nothrow) char[static_cast<size_t>(size) + 1];
+    if (!text) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    size_t got = std::fread(text, 1, static_cast<size_t>(size), file);
+    text[got] = 0;
+    std::fclose(file);
+    return text;
+}
+
+void loadGlowShaders() {
+    blurhProgram = buildProgram("shaders/blurh.frag", "blurred", &blurhBlurredLocation, "pixsize",
+                                &blurhPixsizeLocation);
+    blurvProgram = buildProgram("shaders/blurv.frag", "blurred", &blurvBlurredLocation, "pixsize",
+                                &blurvPixsizeLocation);
+    filterProgram = buildProgram("shaders/filter.frag", "tex", &filterTexLocation, nullptr, nullptr);
+}
+
+void blurGlowTargets() {
+    glViewport(0, 0, bloomWidth, bloomHeight);
+
+    // Keep the bright parts: texture A into B.
+    glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgramObjectARB(filterProgram);
+    glBindTexture(GL_TEXTURE_2D, glowTextureA);
+    glUniform1iARB(filterTexLocation, 0);
+    drawTargetQuad();
+
+    // Blur vertically: B into A.
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgramObjectARB(blurvProgram);
+    glBindTexture(GL_TEXTURE_2D, glowTextureB);
+    glUniform1iARB(blurvBlurredLocation, 0);
+    glUniform1fARB(blurvPixsizeLocation, 1.0f / static_cast<float>(bloomHeight));
+    drawTargetQuad();
+
+    // Blur horizontally: A into B, which holds the result.
+    glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgramObjectARB(blurhProgram);
+    glBindTexture(GL_TEXTURE_2D, glowTextureA);
+    glUniform1iARB(blurhBlurredLocation, 0);
+    glUniform1fARB(blurhPixsizeLocation, 1.0f / static_cast<float>(bloomWidth));
+    drawTargetQuad();
+
+    glUseProgramObjectARB(0);
+}
+
+void releaseGlow() {
+    glDeleteObjectARB(blurvProgram);
+    glDeleteObjectARB(blurhProgram);
+    glDeleteObjectARB(filterProgram);
+    blurvProgram = blurhProgram = filterProgram = 0;
+    glDeleteTextures(1, &glowTextureA);
+    glDeleteTextures(1, &glowTextureB);
+    glowTextureA = glowTextureB = 0;
+    glDeleteFramebuffersEXT(1, &glowFramebuffer);
+    glDeleteRenderbuffersEXT(1, &glowDepthBuffer);
+    glowFramebuffer = glowDepthBuffer = 0;
+}
+
+namespace {
+bool glowRuns() { return shadersActive && settings[SetDetails] == 3; }
+}  // namespace
 
 void renderFrame() {
     glBlendFunc(GL_ONE, GL_ONE);
+
+    if (glowRuns()) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+        savedScreenWidth = settings[SetWidth];
+        savedScreenHeight = settings[SetHeight];
+        settings[SetWidth] = bloomWidth;
+        settings[SetHeight] = bloomHeight;
+        glViewport(0, 0, bloomWidth, bloomHeight);
+        glowPass = true;
+        currentScreen->draw();
+        settings[SetWidth] = savedScreenWidth;
+        settings[SetHeight] = savedScreenHeight;
+        blurGlowTargets();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+
+    const int width = settings[SetWidth];
+    const int height = settings[SetHeight];
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor3f(1, 1, 1);
-    glViewport(0, 0, settings[SetWidth], settings[SetHeight]);
+    glViewport(0, 0, width, height);
     glowPass = false;
     glDisable(GL_BLEND);
     currentScreen->draw();
+
+    if (glowRuns()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        gluOrtho2D(0, width, 0, height);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glBindTexture(GL_TEXTURE_2D, glowTextureB);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < settings[SetBloom]; ++i) {
+            glTexCoord2f(0, 0);
+            glVertex2i(0, 0);
+            glTexCoord2f(1, 0);
+            glVertex2i(width, 0);
+            glTexCoord2f(1, 1);
+            glVertex2i(width, height);
+            glTexCoord2f(0, 1);
+            glVertex2i(0, height);
+        }
+        glEnd();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+    }
+
     SDL_GL_SwapBuffers();
 }

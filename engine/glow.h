@@ -14,6 +14,16 @@ extern GLuint glowTextureB;
 extern GLhandleARB blurhProgram;
 extern GLhandleARB blurvProgram;
 extern GLhandleARB filterProgram;
+// Uniform locations of the three programs.
+extern GLint blurhBlurredLocation;
+extern GLint blurhPixsizeLocation;
+extern GLint blurvBlurredLocation;
+extern GLint blurvPixsizeLocation;
+extern GLint filterTexLocation;
+
+// The extensions the glow needs, in the order they are tested.
+const int GlowExtensionCount = 6;
+extern const char* const glowExtensions[GlowExtensionCount];
 
 // Entry points, fetched at run time, named like the entry points.
 extern PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT;

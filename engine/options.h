@@ -20,4 +20,7 @@ public:
 
     const char* keyName(int symbol);
     void loadSettings();
+    // The Details row's value: "low", "medium", "high", and for 3 "ultra"
+    // while the glow is usable, else "high".
+    static const char* detailsName(int details);
 };

@@ -40,9 +40,8 @@ void setDefaultSettings() {
 
 int animSpeedFromFileValue(long long value) {
     if (value >= 50) return 2;
-    long long divisor = 53 - value;
-    if (divisor > INT_MAX) divisor = INT_MAX;
-    return static_cast<int>(divisor);
+    if (value <= 53LL - INT_MAX) return INT_MAX;
+    return static_cast<int>(53 - value);
 }
 
 namespace {

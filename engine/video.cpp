@@ -93,7 +93,8 @@ int initVideo() {
     SDL_ShowCursor(SDL_DISABLE);
 
     int count = 0;
-    freeStyles(listStyles(&count), count);
+    char** styles = listStyles(&count);
+    freeStyles(styles, count);
     styleCount = count;
 
     static_cast<Options*>(screens[ScreenOptions])->loadSettings();

@@ -1,0 +1,136 @@
+#include "singleplayer/timeattack_rules.h"
+
+#include <cstdio>
+
+#include "engine/console.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+
+void timeAttackSetFieldOfView(Craft& craft, bool force, float fov) {
+    if (fov > 170.0f) return;
+    if (settings[SetSpeed] == 0 && fov != 35.0f) return;
+    applyFieldOfView(craft, force, fov, singlePlayerViewShape());
+}
+
+void formatDeathLine(const Craft& craft, char* out, int size) {
+    ConstSinglePlayerSlots s = craft.timeAttack();
+    std::snprintf(out, static_cast<size_t>(size), "Died after %2d:%02d:%02d", s.minutes, s.seconds, s.msPart / 10);
+}
+
+void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
+    SinglePlayerSlots s = craft.timeAttack();
+    craft.health = 100;
+    s.timerState = 0;
+    craft.side = 1;
+    s.totalMs = 0;
+    s.msPart = 0;
+    s.seconds = 0;
+    s.minutes = 0;
+    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    craft.contactType = 0;
+    craft.prevContactType = 0;
+    s.specialState = 0;
+    s.checkpoint = 0;
+    s.launcherContact = 0;
+    craft.releaseKeys();
+    s.newRecord = 0;
+
+    if (const Block* b0 = level.block(0)) {
+        craft.x = b0->x - b0->sizeX / 2;
+        craft.y = b0->y + 150;
+        craft.z = b0->z + 500;
+    }
+    craft.prevX = craft.x;
+    craft.prevY = craft.y;
+    craft.prevZ = craft.z;
+
+    timeAttackSetFieldOfView(craft, true, 35.0f);
+    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
+    craft.camera.target = craft.position();
+    craft.camera.up = {0, 1, 0};
+    craft.camera.lookOffset = {0, 700, 1000};
+    craft.forgetContacts();
+
+    for (SmokePuff& p : craft.puffs) {
+        p.expiry = 0;
+        p.scaleZ = 1.0f;
+    }
+    animationTick = 0;
+
+    const int count = level.count();
+    for (int i = 0; i < count; ++i) {
+        Block* b = level.block(i);
+        if (!b) continue;
+        if (b->movePeriod != 0) b->moveCounter = 0;
+        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
+            b->moving = 0;
+            b->moveCounter = 0;
+            b->changeTimer = 0;
+        }
+    }
+}
+
+TimeAttackRules::TimeAttackRules() { keys = craftKeySet(2); }
+
+StepEnd TimeAttackRules::step(Craft& craft) {
+    keys = craftKeySet(2);
+    return runCraftStep(craft, *this);
+}
+
+void TimeAttackRules::advanceWorldHook(Craft& craft) {
+    SinglePlayerSlots s = craft.timeAttack();
+    if (s.timerState == 1) {
+        s.timerState = 2;
+        animationTick = 0;
+        s.minutes = 0;
+        s.seconds = 0;
+        s.msPart = 0;
+        s.totalMs = 0;
+        if (runStarted) runStarted();
+    } else if (s.timerState == 2) {
+        advanceWorld(level);
+    }
+}
+
+void TimeAttackRules::printDeathLine(const Craft& craft) {
+    char line[64];
+    formatDeathLine(craft, line, sizeof line);
+    if (Console* c = console()) c->print(line);
+}
+
+void TimeAttackRules::callRestart() {
+    if (restart) restart();
+}
+
+void TimeAttackRules::fallDeath(Craft& craft) {
+    printDeathLine(craft);
+    playSound(-1, SndExplode);
+    callRestart();
+}
+
+int TimeAttackRules::crash(Craft& craft) {
+    playSound(-1, SndExplode);
+    printDeathLine(craft);
+    callRestart();
+    return 0;
+}
+
+HookResult TimeAttackRules::hurtDeath(Craft&) {
+    playSound(-1, SndExplode);
+    callRestart();
+    return HookResult::EndStep;
+}
+
+HookResult TimeAttackRules::goal(Craft&) {
+    if (goalReached) goalReached();
+    return HookResult::EndStep;
+}
+
+void TimeAttackRules::fieldOfViewRequest(Craft& craft) {
+    timeAttackSetFieldOfView(craft, false, speedFieldOfView(craft.f_speed));
+}
+
+void TimeAttackRules::timerStart(Craft& craft) {
+    SinglePlayerSlots s = craft.timeAttack();
+    if (craft.f_speed != 0 && s.timerState == 0) s.timerState = 1;
+}

@@ -1,0 +1,115 @@
+#!/bin/bash
+# Start-up with and without the glow extensions, against the real program.
+#   bash test_glow_startup.sh <vantrel binary> <data dir> <artefacts dir>
+# 1. With GL_ARB_texture_float hidden from the driver, start-up prints
+#    "Could not load extensions. Shaders are deactivated." exactly once and
+#    the game keeps running without glow.
+# 2. With every extension present and Details 3, start-up prints neither
+#    glow message and the game runs with the glow.
+set -u
+binary=$(realpath "$1")
+data=$(realpath "$2")
+artefacts=$3
+mkdir -p "$artefacts"
+artefacts=$(realpath "$artefacts")
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/vantrel-e2e-glow-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data/." "$work/"
+cd "$work"
+
+# Without the game's pictures in the data folder, small stand-ins do.
+if [ ! -f gfx/font1.png ] || [ -z "$(find gfx -mindepth 1 -maxdepth 1 -type d 2>/dev/null)" ]; then
+  mkdir -p gfx/standin
+  for name in tex0 tex1 tex2 tex3 tex4 tex5 tex6 tex7 tex8 menu00 tex9 tex10 tex11 tex12 \
+              wall single checkp tex13; do
+    [ -f "gfx/standin/$name.png" ] || convert -size 8x8 xc:'#406080' "PNG32:gfx/standin/$name.png"
+  done
+  for name in menu01 menu02 menu03 menu04 menu05 lev03 lev04 lev01 lev02 efx01 space1 menu06 \
+              spacemenu gui space2 powerups shield space3 space4 lev05 titles font1; do
+    [ -f "gfx/$name.png" ] || convert -size 8x8 xc:'#406080' "PNG32:gfx/$name.png"
+  done
+fi
+
+# settings.ini: windowed 1024 x 768, sound off, the given Details.
+write_settings() {
+  {
+    printf '[CONTROLS]\n\n'
+    for k in 'Forward1\t= 119' 'Backward1\t= 115' 'Right1\t\t= 100' 'Left1\t\t= 97' 'Jump1\t\t= 32' \
+             'Reset1\t\t= 110' 'Use1\t\t= 101' 'Forward2\t= 273' 'Backward2\t= 274' 'Right2\t\t= 275' \
+             'Left2\t\t= 276' 'Jump2\t\t= 109' 'Reset2\t\t= 111' 'Use2\t\t= 98'; do printf "$k\n"; done
+    printf '\n[GRAPHICS]\n\n'
+    printf 'Glow\t\t= 1\nBloom\t\t= 3\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= 0\n'
+    printf 'Details\t\t= %d\nDraw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\n' "$1"
+    printf 'Speed\t\t= 1\nShadows\t= 1\n'
+    printf '\n[VIDEO]\n\nwidth\t\t= 1024\nheight\t\t= 768\nwindowed\t= 1\n'
+    printf '\n[SOUND]\n\nSounds\t\t= 0\n'
+  } > settings.ini
+}
+
+# Runs the program for a few seconds, takes a screenshot, then ends it with
+# Escape (the title menu quits on it) or, failing that, kills it.
+# Sets: out (its standard output), alive (1 when it was still running).
+run_game() {
+  # A display lost to a busy machine says nothing about the game: try again.
+  for _ in 1 2 3; do
+    run_game_once "$1"
+    grep -q "Couldn't open X11 display" out.txt || break
+    sleep 1
+  done
+}
+
+run_game_once() {
+  local shot=$1
+  rm -f out.txt
+  SDL_AUDIODRIVER=dummy "$binary" > out.txt 2> err.txt &
+  local pid=$!
+  # Wait for the window (its caption is set before the glow set-up), then
+  # give start-up time to finish.
+  for _ in $(seq 1 60); do
+    xdotool search --name 'Vantrel' >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  sleep 3
+  alive=0
+  if kill -0 "$pid" 2>/dev/null; then
+    alive=1
+    import -window root "$artefacts/$shot.png" 2>/dev/null
+    xdotool key Escape 2>/dev/null
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.5
+    done
+    kill -9 "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null
+  status=$?
+  out=$(cat out.txt)
+}
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+count() { printf '%s\n' "$out" | grep -cxF "$1"; }
+
+write_settings 3
+MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_float run_game glow_e2e_no_float_textures
+echo "--- without GL_ARB_texture_float:"; printf '%s\n' "$out"; cat err.txt
+[ "$alive" = 1 ] || fail "the game did not keep running without the extension (exit status $status)"
+[ "$(count 'Could not load extensions. Shaders are deactivated.')" = 1 ] ||
+  fail "expected the extension message exactly once"
+[ "$(count 'Could not create rendertargets. Shaders are deactivated.')" = 0 ] ||
+  fail "no render-target message expected when the extensions are missing"
+
+write_settings 3
+run_game glow_e2e_ultra
+echo "--- with every extension:"; printf '%s\n' "$out"; cat err.txt
+[ "$alive" = 1 ] || fail "the game did not keep running with the glow (exit status $status)"
+printf '%s\n' "$out" | grep -q 'Shaders are deactivated' && fail "the glow was switched off"
+
+[ "$failed" = 0 ] && echo "PASS"
+exit "$failed"

@@ -1,0 +1,24 @@
+// The follow camera of a craft (and of the editor).
+#pragma once
+#include "world/block.h"
+
+// A view looks from eye at *target + lookOffset with the up vector.
+struct Camera {
+    float fov = 0.0f;         // field of view in degrees
+    Vec3 eye = {0, 0, 0};     // eye position
+    Vec3* target = nullptr;   // the point followed (a craft's x, y, z)
+    Vec3 up = {0, 0, 0};      // (0, 1, 0); a Crazy block negates its y
+    Vec3 lookOffset = {0, 0, 0};
+};
+
+// The point the camera looks at: the target plus the look offset (the offset
+// alone while no target is set).
+inline Vec3 cameraLookPoint(const Camera& camera) {
+    Vec3 p = camera.lookOffset;
+    if (camera.target) {
+        p.x += camera.target->x;
+        p.y += camera.target->y;
+        p.z += camera.target->z;
+    }
+    return p;
+}

@@ -1,0 +1,388 @@
+#include "world/craftstep.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/gl.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+
+CraftKeys craftKeySet(int set) {
+    const int base = set == 1 ? SetForward1 : SetForward2;
+    CraftKeys k;
+    k.forward = settings[base + 0];
+    k.backward = settings[base + 1];
+    k.right = settings[base + 2];
+    k.left = settings[base + 3];
+    k.jump = settings[base + 4];
+    return k;
+}
+
+void advanceWorld(const LevelView& level, const WorldStep& step) {
+    animationTick += 1;
+    const int count = level.count();
+    for (int i = 0; i < count; ++i) {
+        LevelObject* slot = level.slot(i);
+        if (!slot || !slot->block) continue;
+        Block& b = *slot->block;
+        if (slot->kind == BlockKind::Hurt) {
+            if (b.pulsePhase > 2.0f) b.pulsePhase = 0.0f;
+            else b.pulsePhase = static_cast<float>(static_cast<double>(b.pulsePhase) + step.pulseStep);
+        }
+        const int full = b.movePeriod * 500;
+        if (b.movePeriod != 0 && b.moving != 0) {
+            if (b.moveCounter < full) {
+                if (BlockFlag::has(b.flags, BlockFlag::MoveOnce)) {
+                    const int way = b.movePeriod * 50;
+                    if (((b.moveCounter + 1) / way) % 2 != (b.moveCounter / way) % 2) b.moving = 0;
+                }
+                b.moveCounter += 1;
+            } else {
+                b.moveCounter = 0;
+            }
+        } else if (b.moveCounter >= full) {
+            b.moveCounter = 0;
+        }
+        if (step.countDownTimers) {
+            if (slot->itemTimer > 0) slot->itemTimer -= 1;
+            if (b.changeTimer > 0) b.changeTimer -= 1;
+        }
+    }
+}
+
+void switchBlock(Block& t) {
+    t.moving = t.moving == 0 ? -1 : 0;
+    if (BlockFlag::has(t.flags, BlockFlag::ChangeType)) {
+        if (t.changeTimer == 0) {
+            t.changeTimer = 99999999;
+            t.changedType = BlockFlag::changeTarget(t.flags) + 1;
+        } else {
+            t.changeTimer = 0;
+        }
+    }
+}
+
+void fireSwitchChain(const LevelView& level, const Block& touched) {
+    playSound(-1, SndPlace);
+    std::vector<const Block*> switched;
+    int i = BlockFlag::linkIndex(touched.flags);
+    while (level.contains(i)) {
+        Block* t = level.block(i);
+        if (!t || std::find(switched.begin(), switched.end(), t) != switched.end()) break;
+        switchBlock(*t);
+        switched.push_back(t);
+        if (!BlockFlag::has(t->flags, BlockFlag::Link)) break;
+        i = BlockFlag::linkIndex(t->flags);
+    }
+}
+
+void jumpBurst(Craft& craft) {
+    SmokePuff& p = craft.puffs[JumpBurstPuff];
+    p.expiry = static_cast<int32_t>(SDL_GetTicks() + static_cast<Uint32>(randomExcluding(300, 0, 0, 900)));
+    p.frame = 0;
+    p.x = craft.x + 200;
+    p.y = craft.y + 100;
+    p.z = craft.z;
+    p.r = 0.75f;
+    p.g = 0.75f;
+    p.b = 1.0f;
+    p.scaleX = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+    p.scaleY = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+}
+
+int moverBackReach(const LevelView& level) {
+    long long reach = 0;
+    const int count = level.count();
+    for (int i = 0; i < count; ++i) {
+        const Block* b = level.block(i);
+        if (!b || b->movePeriod == 0) continue;
+        reach = std::max(reach, static_cast<long long>(b->z) - b->endZ);
+    }
+    return static_cast<int>(std::min(reach, 0x7fffffffLL));
+}
+
+void CraftRules::setLevel(const LevelView& view) {
+    level = view;
+    moverReach = moverBackReach(view);
+}
+
+int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
+
+HookResult CraftRules::hurtBlock(Craft& craft) {
+    playSound(1, SndHurt);
+    craft.health -= 3;
+    if (craft.health <= 0) return hurtDeath(craft);
+    return HookResult::Continue;
+}
+
+int scanContacts(Craft& craft, CraftRules& rules) {
+    craft.beginContactScan();
+    int result = ContactType::Airborne;
+    bool touched = false;
+    const LevelView& level = rules.level;
+    const int count = level.count();
+    // A block at its stored place beyond the look-ahead stops the scan, unless a
+    // later mover may still reach back under the craft.
+    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
+    for (int i = 0; i < count; ++i) {
+        LevelObject* slot = level.slot(i);
+        if (!slot || !slot->block) continue;
+        const BlockContact r = craft.collideBlock(slot);
+        Block& b = *slot->block;
+        switch (r) {
+            case BlockContact::Beyond:
+                if (b.z > stopZ) return result;
+                continue;
+            case BlockContact::None:
+                continue;
+            case BlockContact::Clear:
+                rules.onClear(craft, *slot, i);
+                continue;
+            case BlockContact::OnTop:
+                rules.onTop(craft, *slot, i);
+                result = b.changeTimer > 0 ? b.changedType : slot->kind;
+                break;
+            case BlockContact::PushedPlusX:
+                result = ContactType::WallMinusX;
+                if (!touched) craft.v_speed -= 3;
+                break;
+            case BlockContact::PushedMinusX:
+                result = ContactType::WallPlusX;
+                if (!touched) craft.v_speed -= 3;
+                break;
+            case BlockContact::Crash:
+                return rules.crash(craft);
+        }
+        // A chain fires on a new contact only: not on the block last touched,
+        // nor on one touched in the step before (a craft straddling two blocks).
+        if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) &&
+            BlockFlag::has(b.flags, BlockFlag::Link) && BlockFlag::has(b.flags, BlockFlag::Touch))
+            fireSwitchChain(level, b);
+        craft.lastBlock = slot;
+        touched = true;
+    }
+    return result;
+}
+
+void airborneRules(Craft& c, CraftRules& r) {
+    c.v_speed -= r.gravity;
+    if (!r.airControl) return;
+    const bool lock = r.accelerationLocked(c);
+    if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) {
+        c.f_speed += 3;
+        r.fieldOfViewRequest(c);
+    }
+    if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) {
+        c.f_speed -= 2;
+        r.fieldOfViewRequest(c);
+    }
+    if (c.keyHeld(r.keys.left) && c.s_speed < -85) c.s_speed = -85;
+    if (c.keyHeld(r.keys.right) && c.s_speed > 85) c.s_speed = 85;
+}
+
+namespace {
+void playerIce(Craft& c, CraftRules& r, bool lock) {
+    if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) c.f_speed -= 3;
+    if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) c.f_speed += 2;
+    const int q = std::abs(c.f_speed / 55);
+    if (c.keyHeld(r.keys.left) && c.s_speed >= -179) {
+        if (c.s_speed > 99) {
+            c.s_speed -= 7;
+        } else {
+            c.s_speed += q;
+            c.s_speed += c.s_speed > 0 ? 15 : 8;
+        }
+    }
+    if (c.keyHeld(r.keys.right) && c.s_speed <= 179) {
+        if (c.s_speed < -99) {
+            c.s_speed += 7;
+        } else {
+            c.s_speed -= q;
+            c.s_speed -= c.s_speed < 0 ? 15 : 8;
+        }
+    }
+}
+
+void flatIce(Craft& c, CraftRules& r, bool lock) {
+    if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) c.f_speed -= 3;
+    if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) c.f_speed += 2;
+    if (c.keyHeld(r.keys.left) && c.s_speed >= -179 && c.s_speed <= 99) c.s_speed += c.s_speed > 0 ? 15 : 8;
+    if (c.keyHeld(r.keys.right) && c.s_speed >= -99 && c.s_speed <= 179) c.s_speed -= c.s_speed < 0 ? 15 : 8;
+}
+}  // namespace
+
+HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
+    // 1. The ball-game hand-over (campaign).
+    r.groundContact(c);
+    // 2. Landing.
+    if (c.v_speed < 0 && contact != ContactType::WallPlusX && contact != ContactType::WallMinusX) {
+        playSound(2, SndBump);
+        c.v_speed = 0;
+        if (oldContact < 0) c.s_speed /= 2;
+    }
+    // 3. The sideways speed lasts one step on the ground.
+    const int saved = c.s_speed;
+    if (!r.keepsSideSpeed(c)) c.s_speed = 0;
+    // 4, 5. Forward and backward.
+    const bool lock = r.accelerationLocked(c);
+    if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) {
+        playSound(2, SndSpeedup);
+        c.f_speed += 4;
+        r.fieldOfViewRequest(c);
+    }
+    if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) {
+        playSound(2, SndSlowdown);
+        c.f_speed -= 3;
+        r.fieldOfViewRequest(c);
+    }
+    // 6, 7. Steering. The walls on the craft's left and right.
+    const bool flip = r.sideRelativeWalls && c.side < 0;
+    const int leftWall = flip ? ContactType::WallMinusX : ContactType::WallPlusX;
+    const int rightWall = flip ? ContactType::WallPlusX : ContactType::WallMinusX;
+    if (!r.replaceGroundSteering(c, contact) && !r.steeringBlocked(c)) {
+        const int m = std::min(std::abs(c.f_speed / 4), 70);
+        if (c.keyHeld(r.keys.left) && c.s_speed <= 179 && contact != leftWall) {
+            if (r.steering == SteeringRule::Flat) {
+                c.s_speed += 95;
+            } else {
+                c.s_speed += m + 40;
+                if (c.s_speed < 0) c.s_speed += 4;
+            }
+        }
+        if (c.keyHeld(r.keys.right) && c.s_speed >= -179 && contact != rightWall) {
+            if (r.steering == SteeringRule::Flat) {
+                c.s_speed -= 95;
+            } else {
+                c.s_speed -= m + 40;
+                if (c.s_speed > 0) c.s_speed -= 4;
+            }
+        }
+    }
+    // 8. Wall kick and jump.
+    if (c.keyHeld(r.keys.jump)) {
+        const int kick = r.sideRelativeWalls ? c.side : 1;
+        if (contact == ContactType::WallPlusX) c.s_speed = -95 * kick;
+        else if (contact == ContactType::WallMinusX) c.s_speed = 95 * kick;
+        if ((!r.refuseHighJump || c.v_speed <= 99) && contact != BlockKind::NoJump) {
+            c.v_speed = 125;
+            if (r.jumpSound) playSound(-1, SndJump);
+            jumpBurst(c);
+            if (r.releaseJumpAfterJump) c.setKey(r.keys.jump, false);
+        }
+    }
+    // 9. The block effect.
+    switch (contact) {
+        case BlockKind::Speed:
+            playSound(2, SndSpeedup);
+            c.f_speed += 5;
+            r.fieldOfViewRequest(c);
+            break;
+        case BlockKind::Slow:
+            playSound(2, SndSlowdown);
+            c.f_speed -= 4;
+            r.fieldOfViewRequest(c);
+            break;
+        case BlockKind::Left:
+            c.s_speed += 60;
+            break;
+        case BlockKind::Right:
+            c.s_speed -= 60;
+            break;
+        case BlockKind::Hurt:
+            if (r.hurtBlock(c) == HookResult::EndStep) return HookResult::EndStep;
+            break;
+        case BlockKind::Ice:
+            c.s_speed = saved;
+            if (r.ice == IceRule::Flat) flatIce(c, r, lock);
+            else playerIce(c, r, lock);
+            break;
+        case BlockKind::Crazy:
+            if (r.crazyTurnsView && c.prevContactType != BlockKind::Crazy) c.camera.up.y = -c.camera.up.y;
+            break;
+        case BlockKind::Heal:
+            if (c.health <= 99) {
+                c.health += 2;
+                playSound(1, SndHeal);
+            }
+            break;
+        case BlockKind::Jump:
+            if (r.jumpSound) playSound(-1, SndJump);
+            c.v_speed = static_cast<int>(static_cast<float>(std::abs(c.f_speed)) / 1.9f);
+            break;
+        case BlockKind::Goal:
+            if (r.goal(c) == HookResult::EndStep) return HookResult::EndStep;
+            break;
+        default:
+            break;
+    }
+    c.prevContactType = c.contactType;
+    return HookResult::Continue;
+}
+
+void moveCraft(Craft& c, const CraftRules& r) {
+    c.prevX = c.x;
+    c.prevY = c.y;
+    c.prevZ = c.z;
+    const int k = r.scaleMotionBySide ? c.side : 1;
+    const int dx = c.s_speed * k, dy = c.v_speed, dz = c.f_speed * k;
+    c.x += dx;
+    c.y += dy;
+    c.z += dz;
+    if (r.moveCamera) {
+        c.camera.eye.x += dx;
+        c.camera.eye.y += dy;
+        c.camera.eye.z += dz;
+    }
+}
+
+StepEnd runCraftStep(Craft& c, CraftRules& r) {
+    r.advanceWorldHook(c);
+    if (c.v_speed < -440) {
+        r.fallDeath(c);
+        return StepEnd::Ended;
+    }
+    r.beforeContacts(c);
+    const int oldContact = c.contactType;
+    c.contactType = r.checkContacts(c);
+    const int contact = c.contactType;
+    if (contact < 0) {
+        airborneRules(c, r);
+    } else if (groundRules(c, r, contact, oldContact) == HookResult::EndStep) {
+        return StepEnd::Ended;
+    }
+    r.timerStart(c);
+    moveCraft(c, r);
+    r.afterMove(c);
+    return StepEnd::Completed;
+}
+
+FieldOfViewShape singlePlayerViewShape() {
+    FieldOfViewShape s;
+    s.aspect = settings[SetHeight] != 0
+                   ? static_cast<float>(settings[SetWidth]) / static_cast<float>(settings[SetHeight])
+                   : 4.0f / 3.0f;
+    return s;
+}
+
+bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
+    if (fov > 170.0f) return false;
+    Camera& cam = craft.camera;
+    if (!force && static_cast<double>(cam.fov) - 1.5 >= static_cast<double>(fov)) cam.fov -= 1.5f;
+    else cam.fov = fov;
+    const float d = cam.fov - 35.0f;
+    cam.eye.z = craft.z + shape.direction * (static_cast<int>(d * static_cast<float>(shape.closeIn)) - shape.back);
+    cam.eye.y = craft.y + shape.up - static_cast<int>(d * 6.0f);
+    return true;
+}
+
+bool applyFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
+    if (!updateFieldOfView(craft, force, fov, shape)) return false;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(craft.camera.fov, shape.aspect, 50.5, 400000.0);
+    glMatrixMode(GL_MODELVIEW);
+    return true;
+}
