@@ -1,8 +1,167 @@
 #include "singleplayer/levelend.h"
 
-LevelEnd::LevelEnd() {}
-LevelEnd::~LevelEnd() {}
-void LevelEnd::enter() {}
-int LevelEnd::handleEvent(SDL_Event, SDL_keysym) { return 0; }
-void LevelEnd::draw() {}
+#include <cstdio>
+#include <cstring>
+
+#include "engine/draw2d.h"
+#include "engine/gl.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "engine/video.h"
+#include "singleplayer/ghost.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+
+int medalFor(int32_t runMs, int32_t goldMs, int32_t silverMs, int32_t bronzeMs) {
+    if (goldMs != 0 && runMs <= goldMs) return 0;
+    if (silverMs != 0 && runMs <= silverMs) return 1;
+    if (bronzeMs != 0 && runMs <= bronzeMs) return 2;
+    return -1;
+}
+
+int32_t recordDifference(uint32_t recordMs, const RunResult& run) {
+    int32_t part = static_cast<int32_t>(recordMs % 1000u) - run.msPart;
+    int32_t minutes = static_cast<int32_t>(recordMs / 60000u) - run.minutes;
+    int32_t seconds = static_cast<int32_t>(recordMs / 1000u % 60u) - run.seconds;
+    return part + minutes * 60000 + seconds * 1000;
+}
+
+bool appendNameChar(char* name, unsigned unicode) {
+    size_t length = std::strlen(name);
+    unsigned c = unicode & 0xffu;
+    if (length > 15 || c < 32 || c > 125) return false;
+    name[length] = static_cast<char>(c);
+    name[length + 1] = 0;
+    return true;
+}
+
+LevelEnd::LevelEnd() { std::memset(playerName, 0, sizeof playerName); }
+
+LevelEnd::~LevelEnd() { freeMapRecords(); }
+
+void LevelEnd::takeRun(const RunResult& result) {
+    run = result;
+    medal = medalFor(run.runTime(), run.goldMs, run.silverMs, run.bronzeMs);
+    MapRecord* record = selectedRecord();
+    if (run.newRecord && record) record->medal = medal;
+}
+
+void LevelEnd::enter() {
+    glDisable(GL_LIGHTING);
+    std::memset(playerName, 0, sizeof playerName);
+    if (screens[ScreenTimeAttack])
+        takeRun(static_cast<TimeAttack*>(screens[ScreenTimeAttack])->runResult());
+}
+
+void LevelEnd::storeRecord() {
+    MapRecord* record = selectedRecord();
+    if (!run.newRecord || !record) return;
+    record->recordTimeMs = run.totalMs;
+    std::memset(record->holder, 0, sizeof record->holder);
+    size_t length = std::strlen(playerName);
+    if (length > sizeof record->holder - 1) length = sizeof record->holder - 1;
+    std::memcpy(record->holder, playerName, length);
+    record->medal = medal;
+    saveRecords();
+    saveGhost();
+}
+
+int LevelEnd::handleEvent(SDL_Event event, SDL_keysym key) {
+    if (event.type != SDL_KEYDOWN) return 0;
+    switch (key.sym) {
+    case SDLK_RETURN:
+        storeRecord();
+        switchScreen(ScreenTimeAttack);
+        break;
+    case SDLK_ESCAPE:
+        storeRecord();
+        switchScreen(ScreenMapSel);
+        break;
+    case SDLK_BACKSPACE: {
+        size_t length = std::strlen(playerName);
+        if (length > 0) playerName[length - 1] = 0;
+        break;
+    }
+    default:
+        appendNameChar(playerName, key.unicode);
+        break;
+    }
+    return 0;
+}
+
+void LevelEnd::draw() {
+    const int W = settings[SetWidth];
+    const int H = settings[SetHeight];
+    MapRecord* record = selectedRecord();
+    uint32_t r = record ? record->recordTimeMs : NoRecordMs;
+    if (run.newRecord && record) record->medal = medal;
+
+    glColor3f(0.7f, 0.7f, 0.7f);
+    drawBackground(TexSpace1, 0);
+    glColor3f(1, 1, 1);
+
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, titleTexture);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, W, 0, H);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    float x0, x1, y0, y1, vTop, vBottom;
+    if (run.newRecord) {
+        glColor3f(0, 1, 0);
+        x0 = 0.206f; x1 = 0.906f; y0 = 0.845f; y1 = 0.902f; vTop = 0.77f; vBottom = 0.84f;
+    } else {
+        glColor3f(1, 0, 0);
+        x0 = 0.16f; x1 = 0.86f; y0 = 0.842f; y1 = 0.932f; vTop = 0.66f; vBottom = 0.76f;
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, vBottom); glVertex2i(int(x0 * W), int(y0 * H));
+    glTexCoord2f(1, vBottom); glVertex2i(int(x1 * W), int(y0 * H));
+    glTexCoord2f(1, vTop); glVertex2i(int(x1 * W), int(y1 * H));
+    glTexCoord2f(0, vTop); glVertex2i(int(x0 * W), int(y1 * H));
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glColor3f(1, 1, 1);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+
+    TimeParts rec = splitTime(r);
+    char line[160];
+    int32_t diff = recordDifference(r, run);
+    if (run.newRecord) {
+        if (medal == 0) drawText(int(0.307 * W), int(0.75 * H), "You won a GOLD medal!", 1.2f, 1, 0.85f, 0);
+        else if (medal == 1) drawText(int(0.31 * W), int(0.75 * H), "You won a SILVER medal!", 1.1f, 0.7f, 0.7f, 0.7f);
+        else if (medal == 2) drawText(int(0.327 * W), int(0.75 * H), "You won a BRONZE medal!", 1.0f, 0.5f, 0.3f, 0.3f);
+        std::snprintf(line, sizeof line, "Your time was:       %2d:%02d:%02d", run.minutes, run.seconds, run.msPart / 10);
+        drawText(int(0.197 * W), int(0.65 * H), line, 1.0f, 1, 1, 1);
+        std::snprintf(line, sizeof line, "Old record time was: %2d:%02d:%02d", int(rec.minutes), int(rec.seconds),
+                      int(rec.hundredths));
+        drawText(int(0.197 * W), int(0.586 * H), line, 1.0f, 1, 1, 1);
+        std::snprintf(line, sizeof line, "That's a difference of %d milliseconds.", diff);
+        drawText(int(0.197 * W), int(0.495 * H), line, 1.0f, 1, 1, 1);
+        std::snprintf(line, sizeof line, "Enter your name: %s", playerName);
+        drawText(int(0.197 * W), int(0.4 * H), line, 1.0f, 1, 1, 1);
+        drawFrame(int(0.029 * W), int(0.82 * H), int(0.941 * W), int(0.651 * H), 0, 1, 0);
+    } else {
+        std::snprintf(line, sizeof line, "Your time was:  %2d:%02d:%02d", run.minutes, run.seconds, run.msPart / 10);
+        drawText(int(0.198 * W), int(0.65 * H), line, 1.0f, 1, 1, 1);
+        std::snprintf(line, sizeof line, "Record time is: %2d:%02d:%02d  by %s", int(rec.minutes), int(rec.seconds),
+                      int(rec.hundredths), record ? record->holder : "");
+        drawText(int(0.198 * W), int(0.586 * H), line, 1.0f, 1, 1, 1);
+        std::snprintf(line, sizeof line, "That's a difference of %d milliseconds.", -diff);
+        drawText(int(0.198 * W), int(0.521 * H), line, 1.0f, 1, 1, 1);
+        drawFrame(int(0.029 * W), int(0.82 * H), int(0.941 * W), int(0.651 * H), 1, 0, 0);
+    }
+}
+
 void LevelEnd::update(int) {}

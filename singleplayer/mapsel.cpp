@@ -1,8 +1,208 @@
 #include "singleplayer/mapsel.h"
 
-MapSel::MapSel() {}
+#include <cstdio>
+
+#include "engine/draw2d.h"
+#include "engine/gl.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "engine/video.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+
+namespace {
+// A 2D projection of the window around a block of flat drawing.
+void begin2D() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, settings[SetWidth], 0, settings[SetHeight]);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+void end2D() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+}  // namespace
+
+MapSel::MapSel() {
+    mapListTop = 0;
+    selectedMap = 0;
+}
+
 MapSel::~MapSel() {}
-void MapSel::enter() {}
-int MapSel::handleEvent(SDL_Event, SDL_keysym) { return 0; }
-void MapSel::draw() {}
+
+void MapSel::computeTotals() {
+    totalTimeMs = 0;
+    averageTimeMs = 0;
+    if (mapCount <= 0) return;
+    for (int i = 0; i < mapCount; ++i) totalTimeMs += mapRecords[i].recordTimeMs;
+    averageTimeMs = totalTimeMs / static_cast<uint32_t>(mapCount);
+}
+
+void MapSel::enter() {
+    scanMaps();
+    loadRecords();
+    clampMapSelection();
+    computeTotals();
+}
+
+int MapSel::handleEvent(SDL_Event event, SDL_keysym key) {
+    if (event.type != SDL_KEYDOWN) return 0;
+    switch (key.sym) {
+    case SDLK_UP:
+    case SDLK_w:
+        if (selectedMap >= 1) {
+            playSound(-1, SndSelect);
+            --selectedMap;
+            if (selectedMap < mapListTop) --mapListTop;
+        }
+        break;
+    case SDLK_DOWN:
+    case SDLK_s:
+        if (selectedMap < mapCount - 1) {
+            playSound(-1, SndSelect);
+            ++selectedMap;
+            if (selectedMap > mapListTop + 5) ++mapListTop;
+        }
+        break;
+    case SDLK_RETURN: {
+        const MapRecord* record = selectedRecord();
+        if (!record) break;  // no maps: nothing happens
+        playSound(-1, SndSelect);
+        char path[80];
+        std::snprintf(path, sizeof path, "maps/%s", record->name);
+        TimeAttack* mode = static_cast<TimeAttack*>(screens[ScreenTimeAttack]);
+        if (mode->loadLevel(path) != 0) break;  // stays on the list
+        glEnable(GL_LIGHTING);
+        switchScreen(ScreenTimeAttack);
+        break;
+    }
+    case SDLK_ESCAPE:
+        SDL_WM_GrabInput(SDL_GRAB_ON);
+        SDL_ShowCursor(SDL_DISABLE);
+        glEnable(GL_LIGHTING);
+        switchScreen(ScreenMenu);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void MapSel::draw() {
+    const int W = settings[SetWidth];
+    const int H = settings[SetHeight];
+
+    glColor3f(0.7f, 0.7f, 0.7f);
+    drawBackground(TexSpace1, 0);
+
+    // The title band.
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, titleTexture);
+    glColor3f(0, 0, 1);
+    begin2D();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0.27f); glVertex2i(int(0.15 * W), int(0.842 * H));
+    glTexCoord2f(1, 0.27f); glVertex2i(int(0.85 * W), int(0.842 * H));
+    glTexCoord2f(1, 0.14f); glVertex2i(int(0.85 * W), int(0.932 * H));
+    glTexCoord2f(0, 0.14f); glVertex2i(int(0.15 * W), int(0.932 * H));
+    glEnd();
+    end2D();
+    glColor3f(1, 1, 1);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+
+    drawText(int(0.0488 * W), int(0.781 * H), "Levelname", 1.0f, 1, 1, 1);
+    drawText(int(0.439 * W), int(0.781 * H), "Record Holder", 1.0f, 1, 1, 1);
+    drawText(int(0.732 * W), int(0.781 * H), "Record Time", 1.0f, 1, 1, 1);
+
+    const int rowStep = int(0.039 * H);
+    for (int i = mapListTop; i < mapCount && i <= mapListTop + 10; ++i) {
+        const MapRecord& record = mapRecords[i];
+        int y = int(0.716 * H) - (i - mapListTop) * rowStep;
+        if (record.medal >= 0 && record.medal <= 2) {
+            static const float medalColours[3][3] = {{1, 0.85f, 0}, {0.7f, 0.7f, 0.7f}, {0.5f, 0.3f, 0.3f}};
+            glColor3fv(medalColours[record.medal]);
+            glEnable(GL_BLEND);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_DEPTH_TEST);
+            bindTexture(TexGui);
+            begin2D();
+            int x0 = int(0.685 * W), x1 = int(0.702 * W);
+            int y1 = y - int(0.022 * H);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0.755f, 0.995f); glVertex2i(x0, y1);
+            glTexCoord2f(0.995f, 0.995f); glVertex2i(x1, y1);
+            glTexCoord2f(0.995f, 0.005f); glVertex2i(x1, y);
+            glTexCoord2f(0.755f, 0.005f); glVertex2i(x0, y);
+            glEnd();
+            end2D();
+            glEnable(GL_LIGHTING);
+            glEnable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glColor3f(1, 1, 1);
+        }
+        float g = (i == selectedMap) ? 0.0f : 1.0f;
+        TimeParts t = splitTime(record.recordTimeMs);
+        char line[64];
+        std::snprintf(line, sizeof line, "%2d: %02d: %02d", int(t.minutes), int(t.seconds), int(t.hundredths));
+        drawText(int(0.0488 * W), y, record.name, 1.0f, 1, g, 1);
+        drawText(int(0.439 * W), y, record.holder, 1.0f, 1, g, 1);
+        drawText(int(0.732 * W), y, line, 1.0f, 1, g, 1);
+    }
+
+    // The scroll arrows.
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    bindTexture(TexGui);
+    begin2D();
+    const int ax0 = int(0.918 * W), ax1 = int(0.93 * W);
+    if (mapListTop + 10 < mapCount - 1) glColor3f(0.2f, 0.2f, 1);
+    else glColor3f(0.2f, 0.2f, 0.2f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.4f, 0.1f); glVertex2i(ax0, int(0.3 * H));
+    glTexCoord2f(0.47f, 0.1f); glVertex2i(ax1, int(0.3 * H));
+    glTexCoord2f(0.47f, 0.7f); glVertex2i(ax1, int(0.335 * H));
+    glTexCoord2f(0.4f, 0.7f); glVertex2i(ax0, int(0.335 * H));
+    glEnd();
+    if (mapListTop > 0) glColor3f(0.2f, 0.2f, 1);
+    else glColor3f(0.2f, 0.2f, 0.2f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.4f, 0.7f); glVertex2i(ax0, int(0.7 * H));
+    glTexCoord2f(0.47f, 0.7f); glVertex2i(ax1, int(0.7 * H));
+    glTexCoord2f(0.47f, 0.1f); glVertex2i(ax1, int(0.735 * H));
+    glTexCoord2f(0.4f, 0.1f); glVertex2i(ax0, int(0.735 * H));
+    glEnd();
+    end2D();
+    glColor3f(1, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+
+    char footer[80];
+    std::snprintf(footer, sizeof footer, "Number of maps: %d", mapCount);
+    drawText(int(0.07 * W), int(0.22 * H), footer, 0.8f, 1, 1, 1);
+    TimeParts total = splitTime(totalTimeMs);
+    std::snprintf(footer, sizeof footer, "Total: %d: %02d: %02d", int(total.minutes), int(total.seconds),
+                  int(total.hundredths));
+    drawText(int(0.37 * W), int(0.22 * H), footer, 0.8f, 1, 1, 1);
+    TimeParts average = splitTime(averageTimeMs);
+    std::snprintf(footer, sizeof footer, "Average: %d: %02d: %02d", int(average.minutes), int(average.seconds),
+                  int(average.hundredths));
+    drawText(int(0.632 * W), int(0.22 * H), footer, 0.8f, 1, 1, 1);
+
+    drawFrame(int(0.029 * W), int(0.82 * H), int(0.941 * W), int(0.651 * H), 0, 0, 1);
+}
+
 void MapSel::update(int) {}

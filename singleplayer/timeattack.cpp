@@ -1,8 +1,418 @@
 #include "singleplayer/timeattack.h"
 
-TimeAttack::TimeAttack() {}
-TimeAttack::~TimeAttack() {}
-void TimeAttack::enter() {}
-int TimeAttack::handleEvent(SDL_Event, SDL_keysym) { return 0; }
-void TimeAttack::draw() {}
-void TimeAttack::update(int) {}
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/console.h"
+#include "engine/draw2d.h"
+#include "engine/gl.h"
+#include "engine/glow.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "singleplayer/ghost.h"
+#include "singleplayer/records.h"
+#include "world/craftmodel.h"
+
+char debugMessage[256] = "";
+int levelBackground = 0;
+
+namespace {
+// Set by the run-start hook while a step runs.
+bool startedThisStep = false;
+}  // namespace
+
+TimeAttack::TimeAttack() {
+    rules.restart = [this] { reset(); };
+    rules.runStarted = [] {
+        ghostRunStarted();
+        startedThisStep = true;
+    };
+    rules.goalReached = [this] { reachGoal(); };
+}
+
+int32_t TimeAttack::checkContacts(Craft* c) { return rules.checkContacts(*c); }
+
+void TimeAttack::setFieldOfView(bool force, float fov) { timeAttackSetFieldOfView(craft, force, fov); }
+
+void TimeAttack::update(int ms) {
+    stepAccumulator += ms;
+    advanceClock(ms);
+    if (stepAccumulator <= GameStep.threshold) return;
+    if (objectCount <= 0) return;
+    ghostStepBegin();
+    startedThisStep = false;
+    if (rules.step(craft) == StepEnd::Ended) return;  // a death or the goal
+    // The ghost runs with the run; a clock started by a block in this step
+    // (timerState 1) starts the ghost with the run, in the next step.
+    bool running = craft.timeAttack().timerState == 2;
+    ghostAfterMove(running, startedThisStep, craft.x, craft.y, craft.z);
+    endStep(stepAccumulator);
+}
+
+TimeAttack::~TimeAttack() { releaseLevel(); }
+
+int TimeAttack::loadLevel(const char* path) {
+    LevelObject* slots = nullptr;
+    int count = 0;
+    MedalTimes medals;
+    int result = readLevelFile(path, &slots, &count, &medals);
+    if (result == LevelReadMissing) {
+        std::fputs("Level not found.", stderr);
+        return -1;
+    }
+    // A malformed level, or one without blocks, is not played; the level in
+    // use stays as it was.
+    if (result != LevelReadOk) return -1;
+    craft.forgetContacts();
+    freeLevel(levelObjects, objectCount);
+    levelObjects = slots;
+    objectCount = count;
+    rules.setLevel(level());
+    goldMs = medals.goldMs;
+    silverMs = medals.silverMs;
+    bronzeMs = medals.bronzeMs;
+    loadGhost(path);
+    return 0;
+}
+
+void TimeAttack::releaseLevel() {
+    craft.forgetContacts();
+    freeLevel(levelObjects, objectCount);
+    rules.setLevel(level());
+    freeGhostBuffers();
+}
+
+void TimeAttack::enter() {
+    craft.camera.fov = 35;
+    const MapRecord* record = selectedRecord();
+    int c = record ? static_cast<signed char>(record->name[4]) : 0;
+    int background = (selectedMap + c) % 4;
+    if (background < 0) background += 4;
+    levelBackground = background;
+    reset();
+    debugMessage[0] = 0;
+}
+
+void TimeAttack::reset() {
+    restartGhostRecording();
+    if (selectedMap >= 0) {
+        const MapRecord* record = selectedRecord();
+        if (record) {
+            char path[80];
+            std::snprintf(path, sizeof path, "maps/%s", record->name);
+            loadGhost(path);
+        }
+    }
+
+    SinglePlayerSlots s = craft.timeAttack();
+    craft.health = 100;
+    s.timerState = 0;
+    craft.side = 1;
+    s.totalMs = 0;
+    s.msPart = 0;
+    s.seconds = 0;
+    s.minutes = 0;
+    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    craft.contactType = 0;
+    craft.prevContactType = 0;
+    s.specialState = 0;
+    s.checkpoint = 0;
+    s.launcherContact = 0;
+    craft.releaseKeys();
+    s.newRecord = 0;
+
+    if (objectCount > 0 && levelObjects[0].block) {
+        const Block& b = *levelObjects[0].block;
+        craft.x = b.x - b.sizeX / 2;
+        craft.y = b.y + 150;
+        craft.z = b.z + 500;
+    }
+    craft.prevX = craft.x;
+    craft.prevY = craft.y;
+    craft.prevZ = craft.z;
+
+    setFieldOfView(true, 35);
+    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
+    craft.camera.target = craft.position();
+    craft.camera.up = {0, 1, 0};
+    craft.camera.lookOffset = {0, 700, 1000};
+    craft.forgetContacts();
+
+    for (SmokePuff& p : craft.puffs) {
+        p.expiry = 0;
+        p.scaleZ = 1.0f;
+    }
+    animationTick = 0;
+
+    for (int i = 0; i < objectCount; ++i) {
+        Block* b = levelObjects[i].block;
+        if (!b) continue;
+        if (b->movePeriod != 0) b->moveCounter = 0;
+        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
+            b->moving = 0;
+            b->moveCounter = 0;
+            b->changeTimer = 0;
+        }
+    }
+}
+
+int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
+    if (event.type == SDL_KEYUP) {
+        craft.setKey(key.sym, false);
+        return 0;
+    }
+    if (event.type != SDL_KEYDOWN) return 0;
+    SinglePlayerSlots s = craft.timeAttack();
+    const int sym = key.sym;
+    if (sym == SDLK_ESCAPE) {
+        releaseLevel();
+        switchScreen(ScreenMapSel);
+    } else if (sym == settings[SetReset2]) {
+        reset();
+    } else if (sym == settings[SetJump2]) {
+        if (craft.contactType >= 0 && craft.contactType != BlockKind::NoJump) {
+            craft.v_speed = 125;
+            playSound(-1, SndJump);
+            jumpBurst(craft);
+        }
+    } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
+        openConsoleOnKey(event, key);
+    } else if (s.timerState == 0) {
+        s.timerState = 1;
+    }
+    craft.setKey(sym, true);
+    return 0;
+}
+
+void TimeAttack::advanceClock(int ms) {
+    SinglePlayerSlots s = craft.timeAttack();
+    if (s.timerState == 0) return;
+    s.totalMs += static_cast<uint32_t>(ms);
+    s.msPart += ms;
+    if (s.msPart > 999) {
+        s.msPart -= 1000;
+        s.seconds += 1;
+        if (s.seconds > 59) {
+            s.minutes += 1;
+            s.seconds = 0;
+        }
+    }
+}
+
+void TimeAttack::reachGoal() {
+    SinglePlayerSlots s = craft.timeAttack();
+    const MapRecord* record = selectedRecord();
+    // A run whose clock never ran (still waiting, or the goal in the start
+    // step) sets no record.
+    bool clockRan = s.timerState == 2 && s.totalMs > 0;
+    s.newRecord = (clockRan && record && s.totalMs < record->recordTimeMs) ? 1 : 0;
+    switchScreen(ScreenLevelEnd);
+}
+
+RunResult TimeAttack::runResult() {
+    SinglePlayerSlots s = craft.timeAttack();
+    RunResult r;
+    r.newRecord = s.newRecord != 0;
+    r.totalMs = s.totalMs;
+    r.minutes = s.minutes;
+    r.seconds = s.seconds;
+    r.msPart = s.msPart;
+    r.goldMs = goldMs;
+    r.silverMs = silverMs;
+    r.bronzeMs = bronzeMs;
+    return r;
+}
+
+void TimeAttack::drawSmokeAndSparks() {
+    const int now = static_cast<int>(SDL_GetTicks());
+    SmokePuff* puffs = craft.puffs;
+    auto shiftUp = [puffs](int i) {
+        for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
+    };
+    if (craft.contactType == BlockKind::NoJump) {
+        for (int i = 0; i < CraftPuffCount; ++i) {
+            if (puffs[i].expiry >= now) continue;
+            shiftUp(i);
+            SmokePuff& p = puffs[0];
+            p.expiry = now + randomExcluding(100, 0, 0, 330);
+            p.x = craft.x - randomExcluding(-280, 0, 0, -100);
+            p.y = craft.y + randomExcluding(100, 0, 0, 160);
+            p.z = craft.z - 120;
+            p.frame = randomExcluding(0, 0, 0, 3);
+            p.r = randomExcluding(20, 0, 0, 70) / 100.0f;
+            p.g = randomExcluding(20, 0, 0, 70) / 100.0f;
+            p.b = 0;
+            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+        }
+        for (int i = 0; i < CraftPuffCount; ++i) drawPuff(puffs[i]);
+    } else if (craft.health <= 94) {
+        int n = (95 - craft.health) / 9;
+        if (n > CraftPuffCount) n = CraftPuffCount;
+        for (int i = 0; i < n; ++i) {
+            if (puffs[i].expiry >= now) continue;
+            shiftUp(i);
+            SmokePuff& p = puffs[0];
+            p.expiry = now + randomExcluding(250, 0, 0, 850);
+            p.x = craft.x - randomExcluding(-240, 0, 0, 80);
+            p.y = craft.y + randomExcluding(70, 0, 0, 120);
+            p.z = craft.z - 120;
+            p.frame = randomExcluding(0, 0, 0, 3);
+            float grey = randomExcluding(2, 2, 2, 10) / 10.0f;
+            p.r = p.g = p.b = grey;
+            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
+            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
+        }
+        for (int i = 0; i < n; ++i) drawPuff(puffs[i]);
+    }
+}
+
+void TimeAttack::draw() {
+    const int cz = craft.z;
+    const int drawDist = settings[SetDrawDist];
+    const Camera& cam = craft.camera;
+    Vec3 look = cameraLookPoint(cam);
+    gluLookAt(cam.eye.x, cam.eye.y, cam.eye.z, look.x, look.y, look.z, cam.up.x, cam.up.y, cam.up.z);
+
+    drawBackground(levelBackgrounds[levelBackground & 3], 0);
+
+    // The blocks, from the far end toward the start.
+    for (int i = objectCount - 1; i >= 0; --i) {
+        const Block* b = levelObjects[i].block;
+        if (!b) continue;
+        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
+        if (b->z - drawDist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) b->draw(false, b->z - cz);
+    }
+
+    craft.draw();
+
+    if (settings[SetGlow] != 0) {
+        glEnable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        for (int i = objectCount - 1; i >= 0; --i) {
+            Block* b = levelObjects[i].block;
+            if (!b) continue;
+            if (b->z + b->sizeZ + 23000 < cz) break;
+            if (!(b->z - drawDist < cz)) continue;
+            int kind = levelObjects[i].kind;
+            bool changed = b->changeTimer > 0;
+            bool red = kind == BlockKind::Hurt || (changed && b->changedType == BlockKind::Hurt);
+            bool blue = !red && (kind == BlockKind::Ice || (changed && b->changedType == BlockKind::Ice));
+            if (!red && !blue) continue;
+            if (red) glColor4f(0.8f, 0, 0, 0.3f);
+            else glColor4f(0, 0, 1, 0.2f);
+            Block saved = *b;
+            b->sizeX += 200;
+            b->sizeY += 200;
+            b->sizeZ += 200;
+            b->x += 100;
+            b->y += 100;
+            b->z -= 100;
+            b->draw(true, 0);
+            *b = saved;
+            glColor3f(1, 1, 1);
+        }
+        glEnable(GL_LIGHTING);
+        if (!glowPass) glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+    }
+
+    if (settings[SetShadows] != 0 && !glowPass) {
+        const int shadowDist = settings[SetShadowDist];
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.0f, 100.0f);
+        ShadowDir dir = {0.0f, -1.0f, 0.0f};
+        for (int i = objectCount - 1; i >= 0; --i) {
+            const Block* b = levelObjects[i].block;
+            if (!b) continue;
+            if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
+            if (b->z - shadowDist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) b->drawShadow(&dir);
+        }
+        craft.drawShadow(&dir);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 0, 255);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, 1, 1, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_COLOR, GL_SRC_ALPHA);
+        glColor4f(0.2f, 0.2f, 0.2f, 0.6f);
+        glBegin(GL_QUADS);
+        glVertex2i(0, 0);
+        glVertex2i(0, 1);
+        glVertex2i(1, 1);
+        glVertex2i(1, 0);
+        glEnd();
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDisable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glDisable(GL_STENCIL_TEST);
+        glColor3f(1, 1, 1);
+    }
+
+    drawSmokeAndSparks();
+
+    const int now = static_cast<int>(SDL_GetTicks());
+    if (craft.puffs[JumpBurstPuff].expiry > now) drawPuff(craft.puffs[JumpBurstPuff]);
+
+    SinglePlayerSlots s = craft.timeAttack();
+    if (ghostLoaded && s.timerState != 0) {
+        glEnable(GL_BLEND);
+        drawCraftModel(1, 0, Vec3{ghostPrevPos.x, ghostPrevPos.y, ghostPrevPos.z},
+                       Vec3{ghostPos.x, ghostPos.y, ghostPos.z}, 1.0f, 8, 0, true);
+        glDisable(GL_BLEND);
+    }
+
+    drawHud();
+}
+
+void TimeAttack::drawHud() {
+    const int W = settings[SetWidth];
+    const int H = settings[SetHeight];
+    SinglePlayerSlots s = craft.timeAttack();
+    char text[300];
+    std::snprintf(text, sizeof text, "%2d:", s.minutes);
+    drawText(int(0.78 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    std::snprintf(text, sizeof text, "%2d:", s.seconds);
+    drawText(int(0.84 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    std::snprintf(text, sizeof text, "%2d", s.msPart / 10);
+    drawText(int(0.9 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    if (!debugMode) return;
+    struct Line { const char* format; int value; double y; };
+    const Line lines[] = {
+        {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},
+        {"v_speed:    %d", craft.v_speed, 0.937}, {"ypos:       %d", craft.y, 0.918},
+        {"health:     %d", craft.health, 0.898},  {"fps:        %d", fps, 0.879},
+    };
+    for (const Line& l : lines) {
+        std::snprintf(text, sizeof text, l.format, l.value);
+        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
+    }
+    std::snprintf(text, sizeof text, "Msg:        %s", debugMessage);
+    drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
+}

@@ -1,12 +1,60 @@
+// The time attack (screen 5): one map of the map list against the clock and
+// the ghost of its record run.
 #pragma once
+#include <cstdint>
 #include "engine/gamestate.h"
+#include "singleplayer/levelend.h"
+#include "singleplayer/timeattack_rules.h"
+#include "world/craft.h"
+#include "world/level.h"
+
+// The space background of the current single-player level (0..3, an index of
+// levelBackgrounds) and the text of the debug overlay's message line.
+extern int levelBackground;
+extern char debugMessage[256];
 
 class TimeAttack : public Gamestate {
 public:
+    int32_t objectCount = 0;
+    LevelObject* levelObjects = nullptr;
+    Craft craft;
+    int32_t goldMs = 0;
+    int32_t silverMs = 0;
+    int32_t bronzeMs = 0;
+    int stepAccumulator = 0;
+    // This mode's hooks on the common craft step.
+    TimeAttackRules rules;
+
     TimeAttack();
     ~TimeAttack() override;
     void enter() override;
     int handleEvent(SDL_Event event, SDL_keysym key) override;
     void draw() override;
     void update(int ms) override;
+
+    // 0 after loading the level at path (medal times, blocks, then the
+    // ghost), -1 when it can't be read; the previous level then stays.
+    int loadLevel(const char* path);
+    // Frees the level and the ghost buffers.
+    void releaseLevel();
+    // Restarts the run (entry, Reset2, every death).
+    void reset();
+    // The run clock and the debug overlay.
+    void drawHud();
+    // The contact scan of this mode and its field of view.
+    int32_t checkContacts(Craft* c);
+    void setFieldOfView(bool force, float fov);
+
+    // The finished run as the result screen reads it.
+    RunResult runResult();
+    // The level as a view for the shared world code.
+    LevelView level() { return LevelView(levelObjects, objectCount); }
+
+    // The goal: whether the run beat the record, then the result screen.
+    void reachGoal();
+    // The clock of one update (frame time while the timer runs).
+    void advanceClock(int ms);
+
+private:
+    void drawSmokeAndSparks();
 };

@@ -638,6 +638,37 @@ TEST_F(WorldDrawing, NoHolesAndNoInvertedFacesFromAnySide) {
     glColor4f(1, 1, 1, 1);
 }
 
+// The same level with the game's own textures, when the content is there.
+class WorldViewerGameTextures : public DataDirTest {};
+
+TEST_F(WorldViewerGameTextures, TestLevelAtEveryDetailsValue) {
+    struct stat info;
+    if (stat("gfx", &info) != 0) GTEST_SKIP() << "no gfx/ in data/";
+    vt::ensureGLWindow(W, H);
+    settings[SetStyle] = 0;
+    settings[SetMipmaps] = 1;
+    settings[SetAnimSpeed] = 10;
+    ASSERT_EQ(loadTextures(), 0);
+    buildRoundGeometry();
+    LevelObject* slots = nullptr;
+    int count = 0;
+    ASSERT_EQ(readLevelFile(VANTREL_SOURCE_DIR "/tests/levels/world_test.slv", &slots, &count, nullptr), LevelReadOk);
+    LevelView level(slots, count);
+    animationTick = 20;
+    for (int details = 0; details <= 3; details++) {
+        settings[SetDetails] = details;
+        const Vec3 start{0, 150, -3000};
+        drawLevel(level, start, Vec3{start.x, start.y + 1600, start.z - 2600}, true);
+        vt::screenshot("world_game_textures_details" + std::to_string(details));
+    }
+    const Vec3 bridge{0, 150, 15500};
+    drawLevel(level, bridge, Vec3{bridge.x, bridge.y + 1600, bridge.z - 2600}, true);
+    vt::screenshot("world_game_textures_markers");
+    freeLevel(slots, count);
+    releaseTextures();
+    freeRoundGeometry();
+}
+
 TEST_F(WorldViewer, DetailLevelsCloseUp) {
     settings[SetDetails] = 2;
     const int distances[3] = {60000, 30000, 0};  // plain, bevelled, rounded from left to right
@@ -658,6 +689,45 @@ TEST_F(WorldViewer, DetailLevelsCloseUp) {
         }
         vt::screenshot(view == 0 ? "world_lod_closeup" : "world_lod_closeup_below");
     }
+    glClearColor(0, 0, 0, 0);
+}
+
+TEST_F(WorldViewer, PaddleAndStars) {
+    settings[SetDetails] = 2;
+    Block floor(Vec3{3000, 0, 0}, Vec3{6000, 500, 4000}, 0, Vec3{6, 1, 4});
+    glClearColor(0.05f, 0.05f, 0.15f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lookAt(0, 1500, -2500, 0, 300, 2000);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    floor.draw(false, 0);
+    drawPaddle(900, 0, 1000);
+    glEnable(GL_BLEND);
+    drawStar(0, Vec3{-1500, 0, 1500}, 1.0f, 0.8f, 0.0f);
+    drawStar(90, Vec3{-2500, 0, 2500}, 0.0f, 1.0f, 0.0f);  // turned to face +x: seen edge-on
+    glDisable(GL_BLEND);
+    vt::screenshot("world_paddle_and_stars");
+    // The paddle's bar adds blue 250 in front of its point, 0..100 above y.
+    Rgb bar = worldPixel(900, 50, 750);
+    EXPECT_GT(bar.b, bar.r + 40) << bar.r << "," << bar.g << "," << bar.b;
+    // The star adds its colour 80..500 above its position; a star turned by
+    // 90 degrees shows only its edge from the front.
+    Rgb star = worldPixel(-1500, 300, 1500);
+    EXPECT_GT(star.r, 200);
+    EXPECT_GT(star.r, star.b + 60);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLdouble model[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    lookAt(0, 1500, -2500, 0, 300, 2000);
+    GLdouble fresh[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, fresh);
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(model[i], fresh[i], 1e-3) << "the transform is restored";
     glClearColor(0, 0, 0, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "support/gl_window.h"
 
 #include <SDL/SDL.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -86,8 +87,18 @@ void writePng(const std::string& path, int w, int h, const std::vector<unsigned 
 }
 }  // namespace
 
+// The GL driver is unloaded when the display closes, and the leak checker
+// then can't name the driver's own allocations (to suppress them). Keeping
+// the software drivers loaded for the whole run lets it.
+void keepGLDriversLoaded() {
+    const char* drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"};
+    for (const char* path : drivers) dlopen(path, RTLD_NOW | RTLD_NODELETE);
+}
+
 void ensureGLWindow(int width, int height) {
     if (!opened) {
+        keepGLDriversLoaded();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
             std::abort();

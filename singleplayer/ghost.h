@@ -1,0 +1,49 @@
+// Ghost recording and replay of the time attack, and the ghost file ".gho".
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// One craft position.
+struct GhostSample {
+    int32_t x, y, z;
+};
+
+const int GhostStartCapacity = 250;
+const int GhostCapacityStep = 750;
+const int GhostMaxCapacity = 7750;
+const int GhostSampleSteps = 6;
+
+extern GhostSample* ghostRecording;
+extern int32_t ghostCapacity;
+extern int32_t ghostIndex;
+extern int32_t ghostStepCount;
+extern GhostSample* ghostSamples;
+extern int32_t ghostCount;
+extern bool ghostLoaded;
+extern GhostSample ghostPos;
+extern GhostSample ghostPrevPos;
+
+// The ghost file of a level: the path up to its first '.', then ".gho".
+// False (and an empty result) when the path has no '.' or the result does not
+// fit.
+bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
+
+// Loads the ghost of the level at levelPath into ghostSamples.
+void loadGhost(const char* levelPath);
+// Writes the current recording as the ghost file of the selected map.
+void saveGhost();
+
+// A fresh recording of GhostStartCapacity samples (the run's restart).
+void restartGhostRecording();
+// Frees the loaded samples and the recording.
+void freeGhostBuffers();
+
+// The ghost rules of one step of the time attack: the step counter at the top
+// of every step, the start of the run, and after the move the playback and
+// recording (running) or the ghost at its first sample (not running).
+void ghostStepBegin();
+void ghostRunStarted();
+void ghostAfterMove(bool running, bool startStep, int32_t x, int32_t y, int32_t z);
+
+// The playback position between two samples at t (0..1).
+GhostSample interpolateGhost(GhostSample s0, GhostSample s1, double t);

@@ -1,0 +1,188 @@
+#include "singleplayer/records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+
+MapRecord* mapRecords = nullptr;
+int32_t mapCount = 0;
+int32_t mapListTop = 0;
+int32_t selectedMap = 0;
+
+namespace {
+const char* const RecordFile = "highscore.hsc";
+const char* const DefaultHolder = "Trevask";
+
+void putU32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint32_t getU32(const unsigned char* p) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+void putU64(unsigned char* p, uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint64_t getU64(const unsigned char* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+long fileSize(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    long size = std::ftell(f);
+    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+void copyName(char* dest, const char* source) {
+    std::strncpy(dest, source, 63);
+    dest[63] = 0;
+}
+}  // namespace
+
+bool isTimeAttackMap(const char* name) {
+    if (!std::strstr(name, ".slv")) return false;
+    if (std::strncmp(name, "ca-", 3) == 0) return false;
+    if (std::strncmp(name, "s-", 2) == 0) return false;
+    return true;
+}
+
+bool mapNameBefore(const char* a, const char* b) {
+    for (int k = 0;; ++k) {
+        if (b[k] == 0) return false;  // b is a (or an equal) prefix of a, or both end
+        if (a[k] == 0) return true;   // a is a prefix of b
+        signed char ca = static_cast<signed char>(a[k]);
+        signed char cb = static_cast<signed char>(b[k]);
+        if (ca != cb) return ca < cb;
+    }
+}
+
+int scanMaps() {
+    std::vector<std::string> first;
+    int counted = 0;
+    if (listDirectory("maps/", first)) {
+        for (const std::string& name : first)
+            if (isTimeAttackMap(name.c_str())) ++counted;
+    }
+    delete[] mapRecords;
+    mapRecords = new MapRecord[counted > 0 ? counted : 1];
+    std::memset(mapRecords, 0, sizeof(MapRecord) * static_cast<size_t>(counted > 0 ? counted : 1));
+
+    // The folder is read again; only the names actually copied are listed,
+    // so a folder that shrank in between leaves no empty record behind.
+    int filled = 0;
+    std::vector<std::string> second;
+    if (counted > 0 && listDirectory("maps/", second)) {
+        for (const std::string& name : second) {
+            if (filled >= counted) break;
+            if (!isTimeAttackMap(name.c_str())) continue;
+            copyName(mapRecords[filled].name, name.c_str());
+            mapRecords[filled].tag = MapTag;
+            ++filled;
+        }
+    }
+    mapCount = filled;
+
+    // Exchange sort by name; only names are set yet, so moving the names
+    // moves the records.
+    for (int i = 0; i < mapCount; ++i) {
+        for (int j = i + 1; j < mapCount; ++j) {
+            if (mapNameBefore(mapRecords[j].name, mapRecords[i].name)) {
+                char swap[64];
+                std::memcpy(swap, mapRecords[i].name, 64);
+                std::memcpy(mapRecords[i].name, mapRecords[j].name, 64);
+                std::memcpy(mapRecords[j].name, swap, 64);
+            }
+        }
+    }
+    return mapCount;
+}
+
+void loadRecords() {
+    for (int i = 0; i < mapCount; ++i) {
+        std::memset(mapRecords[i].holder, 0, sizeof mapRecords[i].holder);
+        std::strcpy(mapRecords[i].holder, DefaultHolder);
+        mapRecords[i].recordTimeMs = NoRecordMs;
+        mapRecords[i].medal = -1;
+    }
+    FILE* f = std::fopen(RecordFile, "rb");
+    if (!f) return;
+    long size = fileSize(f);
+    unsigned char header[4];
+    if (size < 4 || std::fread(header, 1, 4, f) != 4) {
+        std::fclose(f);
+        return;
+    }
+    int32_t count = static_cast<int32_t>(getU32(header));
+    // Every stored record is read, but never more than the file holds.
+    long whole = (size - 4) / RecordFileSize;
+    if (count > whole) count = static_cast<int32_t>(whole);
+    unsigned char rec[RecordFileSize];
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::fread(rec, 1, RecordFileSize, f) != static_cast<size_t>(RecordFileSize)) break;
+        char name[64];
+        std::memcpy(name, rec, 64);
+        name[63] = 0;
+        int64_t tag = static_cast<int64_t>(getU64(rec + 64));
+        for (int m = 0; m < mapCount; ++m) {
+            if (std::strcmp(mapRecords[m].name, name) != 0 || mapRecords[m].tag != tag) continue;
+            mapRecords[m].recordTimeMs = getU32(rec + 72);
+            mapRecords[m].medal = static_cast<int32_t>(getU32(rec + 76));
+            std::memcpy(mapRecords[m].holder, rec + 80, 32);
+            mapRecords[m].holder[31] = 0;  // drawn and formatted: always terminated
+            break;
+        }
+    }
+    std::fclose(f);
+}
+
+void saveRecords() {
+    FILE* f = std::fopen(RecordFile, "wb");
+    if (!f) return;
+    unsigned char header[4];
+    putU32(header, static_cast<uint32_t>(mapCount));
+    std::fwrite(header, 1, 4, f);
+    for (int i = 0; i < mapCount; ++i) {
+        unsigned char rec[RecordFileSize];
+        std::memset(rec, 0, sizeof rec);
+        std::memcpy(rec, mapRecords[i].name, 64);
+        putU64(rec + 64, static_cast<uint64_t>(mapRecords[i].tag));
+        putU32(rec + 72, mapRecords[i].recordTimeMs);
+        putU32(rec + 76, static_cast<uint32_t>(mapRecords[i].medal));
+        std::memcpy(rec + 80, mapRecords[i].holder, 32);
+        std::fwrite(rec, 1, RecordFileSize, f);
+    }
+    std::fclose(f);
+}
+
+void freeMapRecords() {
+    delete[] mapRecords;
+    mapRecords = nullptr;
+    mapCount = 0;
+}
+
+void clampMapSelection() {
+    if (selectedMap > mapCount - 1) selectedMap = mapCount - 1;
+    if (selectedMap < 0) selectedMap = 0;
+    if (mapListTop > selectedMap) mapListTop = selectedMap;
+    if (mapListTop < 0) mapListTop = 0;
+}
+
+MapRecord* selectedRecord() {
+    if (!mapRecords || selectedMap < 0 || selectedMap >= mapCount) return nullptr;
+    return &mapRecords[selectedMap];
+}
+
+TimeParts splitTime(uint32_t ms) {
+    TimeParts p;
+    p.minutes = ms / 60000u;
+    p.seconds = ms / 1000u % 60u;
+    p.hundredths = ms % 1000u / 10u;
+    return p;
+}

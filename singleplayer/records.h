@@ -1,0 +1,49 @@
+// The time-attack map list and its record file "highscore.hsc".
+#pragma once
+#include <cstdint>
+
+// One time-attack map with its record.
+struct MapRecord {
+    int64_t tag;           // identity value; 10 for every listed map
+    uint32_t recordTimeMs; // 999999 without a record
+    char name[64];         // file name inside "maps/", zero-terminated
+    char holder[32];       // record holder, zero-terminated; "Trevask" without a record
+    int32_t medal;         // -1 none, 0 gold, 1 silver, 2 bronze
+};
+
+const int64_t MapTag = 10;
+const uint32_t NoRecordMs = 999999;
+const int RecordFileSize = 112; // bytes per stored record
+
+extern MapRecord* mapRecords;
+extern int32_t mapCount;
+extern int32_t mapListTop;
+// The highlighted map of the map list: the current map of the time attack,
+// its ghost file and its result screen.
+extern int32_t selectedMap;
+
+// The folder entries that are time-attack maps: ".slv" anywhere in the name,
+// not a castle map ("ca-") nor a campaign level ("s-").
+bool isTimeAttackMap(const char* name);
+// Signed-byte name order: true when a sorts before b.
+bool mapNameBefore(const char* a, const char* b);
+// Rebuilds mapRecords from "maps/" (names and tags only); returns mapCount.
+int scanMaps();
+// Default records for every listed map, then those of "highscore.hsc".
+void loadRecords();
+// Writes "highscore.hsc" from mapRecords.
+void saveRecords();
+// Frees the record list (the result screen does this at shut-down).
+void freeMapRecords();
+// Brings selectedMap and mapListTop back into the list after a rescan.
+void clampMapSelection();
+
+// The record of the selected map, or null when the selection lies outside
+// the list.
+MapRecord* selectedRecord();
+
+// A time in ms split for display, in unsigned arithmetic.
+struct TimeParts {
+    unsigned minutes, seconds, hundredths;
+};
+TimeParts splitTime(uint32_t ms);

@@ -1,0 +1,207 @@
+// What the time attack draws: stencil shadows with the darkening quad, halos,
+// the ghost, the debug lines; and the map list's medal icons and arrows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/console.h"
+#include "engine/gamestate.h"
+#include "engine/settings.h"
+#include "gl/test_timeattack_script.h"
+#include "singleplayer/ghost.h"
+#include "singleplayer/levelend.h"
+#include "singleplayer/mapsel.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+#include "support/gl_window.h"
+#include "support/testdir.h"
+
+namespace {
+const int W = 1024, H = 768;
+
+struct Picture {
+    std::vector<unsigned char> rgb;
+    // The sum of one channel over a window rectangle (y from the bottom).
+    long sum(int channel, int x0, int y0, int x1, int y1) const {
+        long total = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) total += rgb[(static_cast<size_t>(y) * W + x) * 3 + channel];
+        return total;
+    }
+};
+
+class ScreenDraw : public DataDirTest {
+protected:
+    TimeAttack* mode = nullptr;
+    MapSel* list = nullptr;
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::ensureGLWindow(W, H);
+        setDefaultSettings();
+        settings[SetWidth] = W;
+        settings[SetHeight] = H;
+        settings[SetSounds] = 0;
+        vt::loadGameArt();
+        screens[ScreenMapSel] = list = new MapSel();
+        screens[ScreenTimeAttack] = mode = new TimeAttack();
+        screens[ScreenLevelEnd] = new LevelEnd();
+        screens[ScreenConsole] = new Console();
+        screens[ScreenConsole]->enter();
+    }
+    void TearDown() override {
+        for (int i = 0; i < ScreenCount; ++i) {
+            delete screens[i];
+            screens[i] = nullptr;
+        }
+        currentScreen = nullptr;
+        selectedMap = 0;
+        mapListTop = 0;
+        debugMode = false;
+        DataDirTest::TearDown();
+    }
+    void playMap(const char* name) {
+        list->enter();
+        for (int i = 0; i < mapCount; ++i)
+            if (std::strcmp(mapRecords[i].name, name) == 0) selectedMap = i;
+        ASSERT_EQ(mode->loadLevel((std::string("maps/") + name).c_str()), 0);
+        switchScreen(ScreenTimeAttack);
+    }
+    Picture draw(Gamestate* screen, const std::string& shot = "") {
+        glBlendFunc(GL_ONE, GL_ONE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+        glViewport(0, 0, W, H);
+        glDisable(GL_BLEND);
+        screen->draw();
+        Picture p{vt::readPixels(0, 0, W, H)};
+        if (!shot.empty()) vt::screenshot(shot);
+        SDL_GL_SwapBuffers();
+        return p;
+    }
+};
+}  // namespace
+
+TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
+    playMap("04-hop-skip.slv");
+    // Up on the high shelf: the craft's shadow falls on it.
+    mode->craft.x = 0;
+    mode->craft.y = 2150 + 400;
+    mode->craft.z = 118000;
+    mode->setFieldOfView(true, 35);
+    mode->craft.camera.eye = {0, mode->craft.y + 1800, mode->craft.z - 6000};
+    settings[SetShadows] = 0;
+    draw(mode);  // the background takes the clock's colour from a frame before
+    Picture plain = draw(mode);
+    settings[SetShadows] = 1;
+    Picture shaded = draw(mode, "timeattack-shadow");
+    int darker = 0, brighter = 0;
+    for (size_t i = 0; i < plain.rgb.size(); ++i) {
+        if (shaded.rgb[i] + 20 < plain.rgb[i]) ++darker;
+        if (shaded.rgb[i] > plain.rgb[i] + 11) ++brighter;  // 0.2 x 0.2 lifts black by 10
+    }
+    EXPECT_GT(darker, 200);
+    EXPECT_EQ(brighter, 0);
+}
+
+TEST_F(ScreenDraw, HurtBlocksGetARedHaloOnlyWithGlow) {
+    playMap("05-hot-coals.slv");
+    mode->craft.z = 20000;
+    mode->craft.camera.eye.z = 14000;
+    settings[SetShadows] = 0;
+    settings[SetGlow] = 0;
+    draw(mode);
+    Picture without = draw(mode);
+    settings[SetGlow] = 1;
+    Picture with = draw(mode, "timeattack-halo");
+    EXPECT_GT(with.sum(0, 0, 0, W, H), without.sum(0, 0, 0, W, H) + 10000);
+    EXPECT_EQ(mode->levelObjects[1].block->sizeX, 3000);  // restored after the halo
+    EXPECT_EQ(mode->levelObjects[1].block->z, 25000);
+}
+
+TEST_F(ScreenDraw, GhostIsDrawnOnlyWhileTheRunGoes) {
+    playMap("01-first-flight.slv");
+    settings[SetShadows] = 0;
+    ghostLoaded = true;
+    ghostSamples = new GhostSample[1]{{0, 150, 2500}};
+    ghostCount = 1;
+    ghostPos = ghostPrevPos = {0, 150, 2500};
+    draw(mode);
+    Picture waiting = draw(mode);
+    mode->craft.timeAttack().timerState = 2;
+    Picture running = draw(mode, "timeattack-ghost");
+    long changed = 0;
+    for (size_t i = 0; i < waiting.rgb.size(); ++i) changed += waiting.rgb[i] != running.rgb[i];
+    EXPECT_GT(changed, 100);
+}
+
+TEST_F(ScreenDraw, DebugLinesInYellow) {
+    playMap("01-first-flight.slv");
+    draw(mode);
+    Picture off = draw(mode);
+    debugMode = true;
+    std::strcpy(debugMessage, "hello");
+    Picture on = draw(mode, "timeattack-debug");
+    // Yellow text in the top left corner: red and green rise, blue does not.
+    long red = on.sum(0, 0, H - 130, 300, H) - off.sum(0, 0, H - 130, 300, H);
+    long blue = on.sum(2, 0, H - 130, 300, H) - off.sum(2, 0, H - 130, 300, H);
+    EXPECT_GT(red, 20000);
+    EXPECT_LT(blue, red / 4);
+}
+
+TEST_F(ScreenDraw, MapListMedalsAndArrows) {
+    for (int i = 0; i < 12; ++i) vt::writeFile("maps/z" + std::to_string(10 + i) + ".slv", "x");
+    list->enter();
+    ASSERT_EQ(mapCount, 21);
+    currentScreen = list;
+    mapRecords[0].medal = -1;
+    Picture none = draw(list);
+    mapRecords[0].medal = 0;
+    Picture gold = draw(list, "mapsel-gold-medal");
+    // The icon of the first row: x 0.685W..0.702W, from 0.716H down 0.022H.
+    int x0 = int(0.685 * W), x1 = int(0.702 * W), y1 = int(0.716 * H), y0 = y1 - int(0.022 * H);
+    long redGain = gold.sum(0, x0, y0, x1, y1) - none.sum(0, x0, y0, x1, y1);
+    long blueGain = gold.sum(2, x0, y0, x1, y1) - none.sum(2, x0, y0, x1, y1);
+    EXPECT_GT(redGain, 2000);
+    EXPECT_LT(blueGain, redGain / 4);
+
+    // At the top: rows hidden below (blue down arrow), none above (grey up).
+    const int ax0 = int(0.918 * W), ax1 = int(0.93 * W);
+    auto blueOf = [&](const Picture& p, double yLow, double yHigh) {
+        return p.sum(2, ax0, int(yLow * H), ax1, int(yHigh * H)) - p.sum(0, ax0, int(yLow * H), ax1, int(yHigh * H));
+    };
+    EXPECT_GT(blueOf(gold, 0.3, 0.335), blueOf(gold, 0.7, 0.735) + 500);
+    for (int i = 0; i < 30; ++i) {
+        SDL_Event e = vt::keyEvent(true, SDLK_DOWN);
+        list->handleEvent(e, e.key.keysym);
+    }
+    Picture bottom = draw(list, "mapsel-scrolled");
+    EXPECT_GT(blueOf(bottom, 0.7, 0.735), blueOf(bottom, 0.3, 0.335) + 500);
+}
+
+TEST_F(ScreenDraw, ResultScreens) {
+    playMap("01-first-flight.slv");
+    LevelEnd* end = static_cast<LevelEnd*>(screens[ScreenLevelEnd]);
+    RunResult run;
+    run.newRecord = true;
+    run.totalMs = 8954;
+    run.seconds = 8;
+    run.msPart = 954;
+    run.goldMs = 8700;
+    run.silverMs = 9900;
+    run.bronzeMs = 12100;
+    end->enter();
+    end->takeRun(run);
+    std::strcpy(end->playerName, "Ann");
+    Picture record = draw(end, "levelend-record");
+    run.newRecord = false;
+    end->takeRun(run);
+    Picture other = draw(end, "levelend-other");
+    // Green frame and band after a record, red ones otherwise.
+    int fx = int(0.029 * W) + 3, fy = int(0.5 * H);
+    EXPECT_GT(record.sum(1, fx, fy, fx + 3, fy + 3), record.sum(0, fx, fy, fx + 3, fy + 3));
+    EXPECT_GT(other.sum(0, fx, fy, fx + 3, fy + 3), other.sum(1, fx, fy, fx + 3, fy + 3));
+}

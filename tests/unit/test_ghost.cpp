@@ -1,0 +1,167 @@
+// Ghost files, the recording buffer and the playback.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "singleplayer/ghost.h"
+#include "singleplayer/records.h"
+#include "support/testdir.h"
+
+namespace {
+std::string le32(int32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    return s;
+}
+std::string ghostFile(const std::vector<GhostSample>& samples, int32_t count) {
+    std::string s = le32(count);
+    for (const GhostSample& g : samples) s += le32(g.x) + le32(g.y) + le32(g.z);
+    return s;
+}
+
+class Ghosts : public EmptyDirTest {
+protected:
+    void SetUp() override {
+        EmptyDirTest::SetUp();
+        ::mkdir("maps", 0755);
+    }
+    void TearDown() override {
+        freeGhostBuffers();
+        freeMapRecords();
+        selectedMap = 0;
+        EmptyDirTest::TearDown();
+    }
+    // One step of the time attack's ghost rules with the craft at (x, y, z).
+    void step(bool startStep, int x, int y, int z) {
+        ghostStepBegin();
+        if (startStep) ghostRunStarted();
+        ghostAfterMove(true, startStep, x, y, z);
+    }
+};
+}  // namespace
+
+TEST_F(Ghosts, PathRule) {
+    struct Case { const char* level; const char* ghost; };
+    const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"}, {"maps/a.b.slv", "maps/a.gho"},
+                          {"maps/a.c.slv", "maps/a.gho"},     {"maps/ra-loop.slv.bak", "maps/ra-loop.gho"}};
+    for (const Case& c : cases) {
+        char out[128];
+        ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out));
+        EXPECT_STREQ(out, c.ghost);
+    }
+    char out[128];
+    EXPECT_FALSE(ghostPathFor("maps/noextension", out, sizeof out));
+    char tiny[8];
+    EXPECT_FALSE(ghostPathFor("maps/jump.slv", tiny, sizeof tiny));
+}
+
+TEST_F(Ghosts, HundredStepRunSavesSeventeenSamples) {
+    vt::writeFile("maps/jump.slv", "x");
+    scanMaps();
+    selectedMap = 0;
+    restartGhostRecording();
+    step(true, 0, 150, 510);
+    for (int s = 1; s <= 100; ++s) step(false, 0, 150, 500 + 10 * s);
+    saveGhost();
+    std::string bytes = vt::readFile("maps/jump.gho");
+    ASSERT_EQ(bytes.size(), 208u);
+    EXPECT_EQ(bytes.substr(0, 4), le32(17));
+    EXPECT_EQ(bytes.substr(4 + 8, 4), le32(510));               // sample 0: after the start step
+    EXPECT_EQ(bytes.substr(4 + 12 * 16 + 8, 4), le32(500 + 960));  // sample 16: 96 steps in
+
+    loadGhost("maps/jump.slv");
+    ASSERT_TRUE(ghostLoaded);
+    EXPECT_EQ(ghostCount, 17);
+    EXPECT_EQ(ghostSamples[16].z, 1460);
+}
+
+TEST_F(Ghosts, PlaybackInterpolatesAndHoldsTheLastSample) {
+    vt::writeFile("maps/p.gho", ghostFile({{0, 0, 0}, {60, -7, 600}, {120, 0, 1200}}, 3));
+    loadGhost("maps/p.slv");
+    ASSERT_TRUE(ghostLoaded);
+    restartGhostRecording();
+    ghostAfterMove(false, false, 0, 0, 0);  // waiting: at sample 0
+    EXPECT_EQ(ghostPos.z, 0);
+    step(true, 0, 0, 0);
+    step(false, 0, 0, 0);
+    EXPECT_EQ(ghostPos.y, -1);  // -7 / 6 truncates toward zero
+    step(false, 0, 0, 0);
+    step(false, 0, 0, 0);  // three steps after the start step: t = 0.5
+    EXPECT_EQ(ghostPos.x, 30);
+    EXPECT_EQ(ghostPos.y, -3);
+    EXPECT_EQ(ghostPos.z, 300);
+    EXPECT_EQ(ghostPrevPos.z, 200);
+    for (int s = 0; s < 20; ++s) step(false, 0, 0, 0);
+    EXPECT_EQ(ghostPos.x, 120);
+    EXPECT_EQ(ghostPos.z, 1200);
+    EXPECT_EQ(interpolateGhost({0, 0, 0}, {10, 20, -10}, 0.5).y, 10);
+}
+
+TEST_F(Ghosts, RecordingGrowsAndStopsAtTheCap) {
+    restartGhostRecording();
+    EXPECT_EQ(ghostCapacity, 250);
+    step(true, 0, 0, 0);
+    int samplesDue = 0;
+    int s = 0;
+    while (samplesDue < 252) {
+        ++s;
+        step(false, s, 0, 0);
+        if (s % 6 == 0) ++samplesDue;
+    }
+    EXPECT_EQ(ghostCapacity, 1000);
+    for (int i = 1; i <= 252; ++i) ASSERT_EQ(ghostRecording[i].x, 6 * i) << i;
+    while (samplesDue < 8000) {
+        ++s;
+        step(false, s, 0, 0);
+        if (s % 6 == 0) ++samplesDue;
+    }
+    EXPECT_EQ(ghostCapacity, 7750);
+    EXPECT_EQ(ghostIndex, 8000);
+    EXPECT_EQ(ghostRecording[7749].x, 6 * 7749);
+
+    vt::writeFile("maps/long.slv", "x");
+    scanMaps();
+    saveGhost();
+    EXPECT_EQ(vt::readFile("maps/long.gho").size(), 4u + 12u * 7750);
+}
+
+TEST_F(Ghosts, CorruptFilesAreNotLoaded) {
+    const std::vector<GhostSample> two = {{1, 2, 3}, {4, 5, 6}};
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"short count", std::string("\x02\x00", 2)},
+        {"count 0", ghostFile({}, 0)},
+        {"negative count", ghostFile(two, -1)},
+        {"count beyond the file", ghostFile(two, 3)},
+        {"huge count", ghostFile(two, 0x7fffffff)},
+        {"cut sample", ghostFile(two, 2).substr(0, 4 + 12 + 11)},
+    };
+    for (const Case& c : cases) {
+        vt::writeFile("maps/bad.gho", ghostFile(two, 2));
+        loadGhost("maps/bad.slv");
+        ASSERT_TRUE(ghostLoaded);
+        vt::writeFile("maps/bad.gho", c.bytes);
+        loadGhost("maps/bad.slv");
+        EXPECT_FALSE(ghostLoaded) << c.what;
+        EXPECT_EQ(ghostCount, 0) << c.what;
+        EXPECT_EQ(ghostSamples, nullptr) << c.what;
+    }
+    loadGhost("maps/missing.slv");
+    EXPECT_FALSE(ghostLoaded);
+    loadGhost("maps/nodot");
+    EXPECT_FALSE(ghostLoaded);
+    vt::writeFile("maps/bad.gho", ghostFile(two, 2) + "trailing");
+    loadGhost("maps/bad.slv");
+    EXPECT_TRUE(ghostLoaded);
+}
+
+TEST_F(Ghosts, SaveWithoutSelectionOrRecordingWritesNothing) {
+    saveGhost();  // no maps, no recording
+    vt::writeFile("maps/a.slv", "x");
+    scanMaps();
+    saveGhost();  // no recording yet
+    EXPECT_FALSE(vt::fileExists("maps/a.gho"));
+}

@@ -1,0 +1,157 @@
+// The result screen: medals, the differences, the name entry and storing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "singleplayer/ghost.h"
+#include "singleplayer/levelend.h"
+#include "singleplayer/mapsel.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+#include "support/testdir.h"
+
+TEST(Medals, EachLimit) {
+    struct Case { int32_t t, gold, silver, bronze; int medal; };
+    const Case cases[] = {
+        {30000, 30000, 40000, 50000, 0}, {30001, 30000, 40000, 50000, 1}, {40000, 30000, 40000, 50000, 1},
+        {40001, 30000, 40000, 50000, 2}, {50000, 30000, 40000, 50000, 2}, {50001, 30000, 40000, 50000, -1},
+        {0, 0, 0, 0, -1},                {1, 0, 0, 0, -1},                {100, 0, 0, 5000, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(medalFor(c.t, c.gold, c.silver, c.bronze), c.medal) << c.t;
+}
+
+TEST(Medals, DifferenceFromTheParts) {
+    RunResult run;
+    run.minutes = 1;
+    run.seconds = 5;
+    run.msPart = 430;
+    EXPECT_EQ(recordDifference(60000, run), -5430);
+    EXPECT_EQ(recordDifference(999999, run), 999999 - 65430);
+}
+
+TEST(NameEntry, LengthAndCharacters) {
+    char name[64] = {0};
+    for (int i = 0; i < 17; ++i) appendNameChar(name, 'a' + i);
+    EXPECT_STREQ(name, "abcdefghijklmnop");
+    std::memset(name, 0, sizeof name);
+    EXPECT_FALSE(appendNameChar(name, '~'));
+    EXPECT_FALSE(appendNameChar(name, 31));
+    EXPECT_FALSE(appendNameChar(name, 0));
+    EXPECT_TRUE(appendNameChar(name, '}'));
+    EXPECT_TRUE(appendNameChar(name, ' '));
+    EXPECT_TRUE(appendNameChar(name, 0x141));  // low byte 'A'
+    EXPECT_STREQ(name, "} A");
+}
+
+namespace {
+SDL_Event key(SDLKey sym, Uint16 unicode = 0) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.unicode = unicode;
+    return e;
+}
+
+// The three screens the result screen talks to, on a folder with one map.
+class ResultScreen : public EmptyDirTest {
+protected:
+    LevelEnd* end = nullptr;
+    void SetUp() override {
+        EmptyDirTest::SetUp();
+        ::mkdir("maps", 0755);
+        vt::writeFile("maps/a.slv", "x");
+        vt::writeFile("maps/b.slv", "x");
+        screens[ScreenMapSel] = new MapSel();
+        screens[ScreenTimeAttack] = new TimeAttack();
+        screens[ScreenLevelEnd] = end = new LevelEnd();
+        screens[ScreenMapSel]->enter();
+        selectedMap = 1;
+        restartGhostRecording();
+        ghostRecording[0] = {1, 2, 3};
+        currentScreen = end;
+    }
+    void TearDown() override {
+        for (int i : {ScreenMapSel, ScreenTimeAttack, ScreenLevelEnd}) {
+            delete screens[i];
+            screens[i] = nullptr;
+        }
+        currentScreen = nullptr;
+        freeGhostBuffers();
+        selectedMap = 0;
+        mapListTop = 0;
+        EmptyDirTest::TearDown();
+    }
+    void send(SDLKey sym, Uint16 unicode = 0) {
+        SDL_Event e = key(sym, unicode);
+        end->handleEvent(e, e.key.keysym);
+    }
+    void finish(bool newRecord, uint32_t ms) {
+        end->enter();
+        RunResult run;
+        run.newRecord = newRecord;
+        run.totalMs = ms;
+        run.minutes = static_cast<int32_t>(ms / 60000);
+        run.seconds = static_cast<int32_t>(ms / 1000 % 60);
+        run.msPart = static_cast<int32_t>(ms % 1000);
+        run.goldMs = 30000;
+        run.silverMs = 40000;
+        run.bronzeMs = 50000;
+        end->takeRun(run);
+    }
+};
+}  // namespace
+
+TEST_F(ResultScreen, NameEntryAndStoringOnReturn) {
+    finish(true, 35000);
+    EXPECT_EQ(mapRecords[1].medal, 1);
+    send(SDLK_a, 'A');
+    send(SDLK_n, 'n');
+    send(SDLK_BACKSPACE);
+    send(SDLK_LEFT, 0);
+    send(SDLK_n, 'n');
+    send(SDLK_BACKQUOTE, '~');
+    send(SDLK_a, 0xE9);  // a unicode character outside 32..125 in its low byte
+    EXPECT_STREQ(end->playerName, "An");
+    send(SDLK_RETURN);
+    EXPECT_EQ(currentScreen, screens[ScreenTimeAttack]);
+    std::string hsc = vt::readFile("highscore.hsc");
+    ASSERT_EQ(hsc.size(), 4u + 2 * 112u);
+    EXPECT_STREQ(hsc.c_str() + 4 + 112 + 80, "An");
+    EXPECT_EQ(vt::readFile("maps/b.gho").size(), 4u + 12u);
+    loadRecords();
+    EXPECT_EQ(mapRecords[1].recordTimeMs, 35000u);
+    EXPECT_EQ(mapRecords[1].medal, 1);
+    EXPECT_STREQ(mapRecords[0].holder, "Trevask");
+}
+
+TEST_F(ResultScreen, EscapeStoresAnEmptyNameAndGoesToTheList) {
+    finish(true, 60000);
+    send(SDLK_ESCAPE);
+    EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
+    EXPECT_EQ(mapRecords[1].recordTimeMs, 60000u);  // reloaded by the list's entry
+    EXPECT_STREQ(mapRecords[1].holder, "");
+    EXPECT_EQ(mapRecords[1].medal, -1);
+    EXPECT_TRUE(vt::fileExists("maps/b.gho"));
+}
+
+TEST_F(ResultScreen, NoRecordTouchesNoFile) {
+    for (SDLKey leave : {SDLK_RETURN, SDLK_ESCAPE}) {
+        currentScreen = end;
+        finish(false, 20000);
+        EXPECT_EQ(mapRecords[1].medal, -1);
+        send(SDLK_x, 'x');
+        send(leave);
+        EXPECT_FALSE(vt::fileExists("highscore.hsc"));
+        EXPECT_FALSE(vt::fileExists("maps/b.gho"));
+    }
+}
+
+TEST_F(ResultScreen, EnterClearsTheName) {
+    finish(true, 1000);
+    send(SDLK_q, 'q');
+    finish(true, 1000);
+    EXPECT_STREQ(end->playerName, "");
+}
