@@ -21,4 +21,4 @@ export VANTREL_ARTEFACTS=$PWD/$build/artefacts
 mkdir -p "$VANTREL_ARTEFACTS"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)"

@@ -22,6 +22,12 @@ void formatDeathLine(const Craft& craft, char* out, int size);
 // level.
 void timeAttackRestartCraft(Craft& craft, const LevelView& level);
 
+// The time attack keeps one of these: after every load it calls
+// setLevel(LevelView(levelObjects, objectCount)) (the scan needs the level and
+// its mover reach); TimeAttack::checkContacts is rules.checkContacts(*craft),
+// TimeAttack::setFieldOfView is timeAttackSetFieldOfView(craft, force, fov),
+// and its update calls step(craft) once per fixed step, running the ghost and
+// the modulo only when the step completed.
 class TimeAttackRules : public CraftRules {
 public:
     // What the mode itself does. Each may be empty.

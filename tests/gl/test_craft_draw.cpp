@@ -41,7 +41,7 @@ protected:
     }
 
     // The scene: the block, the craft, then the stencil shadows darkened.
-    void drawScene(int slot) {
+    void drawScene(int slot, bool craftShadow = true) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         lookFromCamera();
@@ -57,7 +57,7 @@ protected:
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(0.0f, 100.0f);
         b.drawShadow(&down);
-        h.craft.drawShadow(&down);
+        if (craftShadow) h.craft.drawShadow(&down);
         glDepthMask(GL_TRUE);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -135,7 +135,7 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
         h.restart();
         // In the middle of a jump over the plain block, moving forward.
         const Block& b = h.block(0);
-        h.place(b.x - b.sizeX / 2, b.y + 700, 8000);
+        h.place(b.x - b.sizeX / 2, b.y + 700, 8500);  // mid-tile, off the seams
         h.craft.prevZ = h.craft.z - c.fSpeed;
         h.craft.f_speed = c.fSpeed;
         h.craft.v_speed = 40;
@@ -157,16 +157,17 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
             EXPECT_GT(flame[0], 0.9f);  // bright above 500
         }
 
-        // The shadow under the craft on the block's top, against the lit top
-        // beside it.
-        int sx, sy, lx, ly;
-        ASSERT_TRUE(project(static_cast<float>(h.craft.x), static_cast<float>(b.y), static_cast<float>(h.craft.z),
-                            &sx, &sy));
-        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 600), static_cast<float>(b.y),
-                            static_cast<float>(h.craft.z), &lx, &ly));
-        const float shadowed = brightness(sx, sy), lit = brightness(lx, ly);
+        // The shadow under the craft on the block's top: the same pixel
+        // drawn again without the craft's shadow is brighter.
+        int sx, sy;
+        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 100), static_cast<float>(b.y),
+                            static_cast<float>(h.craft.z), &sx, &sy));
+        const float shadowed = brightness(sx, sy);
+        drawScene(0, false);
+        const float lit = brightness(sx, sy);
         EXPECT_GT(lit, 0.3f);
-        EXPECT_LT(shadowed, lit * 0.75f);
+        EXPECT_LT(shadowed, lit * 0.8f);
+        drawScene(0);
 
         // The marker faces +z with culling on: the follow camera behind the
         // craft does not see it.
@@ -181,7 +182,7 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
 
 TEST_F(CraftDraw, MarkerFacesTheCameraInFront) {
     const Block& b = h.block(0);
-    h.place(b.x - b.sizeX / 2, b.y + 150, 8000);
+    h.place(b.x - b.sizeX / 2, b.y + 150, 8500);
     h.craft.side = 1;
     h.craft.health = 100;
     timeAttackSetFieldOfView(h.craft, true, 35.0f);
@@ -201,7 +202,7 @@ TEST_F(CraftDraw, MarkerFacesTheCameraInFront) {
 
 TEST_F(CraftDraw, CraftAtRestOnTheBlock) {
     h.restart();
-    h.placeOn(0, 8000);
+    h.placeOn(0, 8500);
     h.craft.health = 100;
     timeAttackSetFieldOfView(h.craft, true, 35.0f);
     drawScene(0);

@@ -123,7 +123,9 @@ public:
     int result = 0;       // handleEvent's result for every event
     void enter() override { ++enters; }
     int handleEvent(SDL_Event event, SDL_keysym key) override {
-        events.push_back({event.type, event.type == SDL_USEREVENT ? event.user.code : 0, key.sym});
+        bool isKey = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+        events.push_back({event.type, event.type == SDL_USEREVENT ? event.user.code : 0,
+                          isKey ? key.sym : SDLK_UNKNOWN});
         if (switchTo >= 0) {
             int target = switchTo;
             switchTo = -1;
