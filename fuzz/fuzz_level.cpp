@@ -22,10 +22,8 @@ namespace {
 const char* const LevelPath = "maps/fuzz.slv";
 const int Steps = 400;
 const int RecordBytes = 64;
-// Positions and sizes of a played level stay within this reach of 0: the
-// craft step and the camera compute positions in 32-bit ints, and a block
-// stored at the end of the int range makes them wrap (reading such a level is
-// still checked, it is only not played).
+// The reader refuses a level whose positions, sizes, tiles or end points lie
+// beyond this reach of 0 (the game computes positions in 32-bit ints).
 const int64_t PlayableReach = 1 << 29;
 
 uint32_t little32(const uint8_t* p) {
@@ -58,7 +56,17 @@ bool storedLevel(const uint8_t* data, size_t size, size_t* start, int32_t* count
     *start = first == -1 ? 20 : 4;
     if (size < *start) return false;
     *count = static_cast<int32_t>(little32(data + *start - 4));
-    return *count >= 0 && static_cast<uint64_t>(*count) * RecordBytes <= size - *start;
+    if (*count < 0 || static_cast<uint64_t>(*count) * RecordBytes > size - *start) return false;
+    // Positions, sizes, tiles and end points beyond the playable reach make the
+    // file no level.
+    for (int32_t i = 0; i < *count; ++i) {
+        const uint8_t* record = data + *start + static_cast<size_t>(i) * RecordBytes;
+        for (int k = 1; k <= 14; ++k) {
+            int64_t v = static_cast<int32_t>(little32(record + 4 * k));
+            if (v > PlayableReach || v < -PlayableReach) return false;
+        }
+    }
+    return true;
 }
 
 void checkWorld(const LevelView& level, const Craft& craft) {
@@ -73,16 +81,6 @@ void checkWorld(const LevelView& level, const Craft& craft) {
         fuzz::check(b.movePeriod >= 0 && b.movePeriod <= 31, "a move period outside 0..31");
         (void)moverPosition(b);
     }
-}
-
-bool withinReach(const LevelView& level) {
-    for (int i = 0; i < level.count(); ++i) {
-        const Block& b = *level[i].block;
-        const int32_t values[] = {b.x, b.y, b.z, b.sizeX, b.sizeY, b.sizeZ, b.endX, b.endY, b.endZ};
-        for (int32_t v : values)
-            if (v > PlayableReach || v < -PlayableReach) return false;
-    }
-    return true;
 }
 
 // A small generator for the keys: the same input always plays the same way.
@@ -155,7 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Play it: the time attack's own run, a step per update, with the goal
     // starting the run again instead of switching to the result screen.
     LevelView level = timeAttack->level();
-    if (!withinReach(level)) return 0;
     timeAttack->rules.goalReached = [] { timeAttack->reset(); };
     timeAttack->enter();
     uint32_t held = 0;

@@ -8,6 +8,7 @@
 
 #include "singleplayer/ghost.h"
 #include "support/testdir.h"
+#include "world/level.h"
 
 namespace {
 const std::string fixtureDir = VANTREL_SOURCE_DIR "/tests/fixtures/fuzz/";
@@ -63,3 +64,44 @@ TEST_F(FuzzRegressions, GhostReplayBetweenSamplesFarApart) {
 }
 
 }  // namespace
+
+// A block stored at the ends of the int range made the restart, the camera and
+// the move overflow. Such a file is no level: the reader refuses it, and the
+// time attack keeps its level. The limit sits at 2^29 either way.
+
+namespace {
+std::string levelWithValue(int field, int32_t value) {
+    int32_t record[16] = {0, 1000, 0, 0, 2000, 100, 2000, 1, 1, 1, 8, 0, 0, 0, 0, 0};
+    record[field] = value;
+    std::string bytes;
+    auto put = [&](int32_t v) {
+        for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
+    };
+    put(1);
+    for (int32_t v : record) put(v);
+    return bytes;
+}
+}  // namespace
+
+TEST_F(FuzzRegressions, LevelValuesBeyondThePlayableReachAreRefused) {
+    struct Case { int field; int32_t value; int expected; };
+    const Case cases[] = {
+        {1, INT32_MIN, LevelReadMalformed}, {1, INT32_MAX, LevelReadMalformed},
+        {2, (1 << 29) + 1, LevelReadMalformed}, {4, -(1 << 29) - 1, LevelReadMalformed},
+        {9, INT32_MAX, LevelReadMalformed}, {14, INT32_MIN, LevelReadMalformed},
+        {1, 1 << 29, LevelReadOk}, {3, -(1 << 29), LevelReadOk},
+        {15, INT32_MIN, LevelReadOk},  // the flags are bits, not a position
+        {0, INT32_MAX, LevelReadOk},   // an unknown kind reads as plain
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " value " << c.value);
+        vt::writeFile("maps/x.slv", levelWithValue(c.field, c.value));
+        LevelObject* slots = nullptr;
+        int count = -1;
+        EXPECT_EQ(readLevelFile("maps/x.slv", &slots, &count, nullptr), c.expected);
+        if (c.expected == LevelReadOk) {
+            EXPECT_EQ(count, 1);
+        }
+        delete[] slots;
+    }
+}
