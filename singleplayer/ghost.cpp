@@ -123,10 +123,12 @@ void ghostStepBegin() { ++ghostStepCount; }
 void ghostRunStarted() { ghostStepCount = 0; }
 
 GhostSample interpolateGhost(GhostSample s0, GhostSample s1, double t) {
+    // The difference of two stored samples can exceed the int range; the
+    // point between them never does.
     GhostSample p;
-    p.x = s0.x + static_cast<int32_t>((s1.x - s0.x) * t);
-    p.y = s0.y + static_cast<int32_t>((s1.y - s0.y) * t);
-    p.z = s0.z + static_cast<int32_t>((s1.z - s0.z) * t);
+    p.x = static_cast<int32_t>(s0.x + static_cast<int64_t>((static_cast<int64_t>(s1.x) - s0.x) * t));
+    p.y = static_cast<int32_t>(s0.y + static_cast<int64_t>((static_cast<int64_t>(s1.y) - s0.y) * t));
+    p.z = static_cast<int32_t>(s0.z + static_cast<int64_t>((static_cast<int64_t>(s1.z) - s0.z) * t));
     return p;
 }
 
