@@ -122,20 +122,13 @@ void ghostStepBegin() { ++ghostStepCount; }
 
 void ghostRunStarted() { ghostStepCount = 0; }
 
-namespace {
-// a + trunc((b - a) x t), with the difference taken in 64 bits: the samples
-// come from a file and may lie far apart.
-int32_t towards(int32_t a, int32_t b, double t) {
-    int64_t difference = static_cast<int64_t>(b) - a;
-    return static_cast<int32_t>(a + static_cast<int64_t>(static_cast<double>(difference) * t));
-}
-}  // namespace
-
 GhostSample interpolateGhost(GhostSample s0, GhostSample s1, double t) {
+    // The difference of two stored samples can exceed the int range; the
+    // point between them never does.
     GhostSample p;
-    p.x = towards(s0.x, s1.x, t);
-    p.y = towards(s0.y, s1.y, t);
-    p.z = towards(s0.z, s1.z, t);
+    p.x = static_cast<int32_t>(s0.x + static_cast<int64_t>((static_cast<int64_t>(s1.x) - s0.x) * t));
+    p.y = static_cast<int32_t>(s0.y + static_cast<int64_t>((static_cast<int64_t>(s1.y) - s0.y) * t));
+    p.z = static_cast<int32_t>(s0.z + static_cast<int64_t>((static_cast<int64_t>(s1.z) - s0.z) * t));
     return p;
 }
 

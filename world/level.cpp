@@ -84,11 +84,28 @@ void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
     slot.block = b;
 }
 
+// Positions, sizes, tile counts and end points far beyond any course would
+// overflow the game's arithmetic (a block's centre, the camera behind the
+// craft, the move): such a file is not a level.
+const int32_t CoordinateLimit = 1 << 29;
+
+bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header) {
+    for (int i = 0; i < header.count; i++) {
+        const unsigned char* record = bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes;
+        for (int k = 1; k <= 14; k++) {
+            int32_t v = readInt(record + 4 * k);
+            if (v > CoordinateLimit || v < -CoordinateLimit) return false;
+        }
+    }
+    return true;
+}
+
 int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
                 Header& header) {
     if (!readWholeFile(path, bytes)) return LevelReadMissing;
     int result = parseHeader(bytes, header);
     if (result != LevelReadOk) return result;
+    if (!valuesInRange(bytes, header)) return LevelReadMalformed;
     if (options.forPlay && header.count == 0) return LevelReadEmpty;
     return LevelReadOk;
 }

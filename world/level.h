@@ -48,7 +48,8 @@ private:
 enum LevelReadResult {
     LevelReadOk = 0,
     LevelReadMissing = -1,   // the file cannot be opened
-    LevelReadMalformed = -2, // a negative count, or a file too short for its count
+    LevelReadMalformed = -2, // a negative count, a file too short for its count, or a
+                             // position, size, tile count or end point beyond 2^29
     LevelReadEmpty = -3      // count 0 where a level to play was asked for
 };
 

@@ -6,15 +6,7 @@
 #include "engine/gl.h"
 #include "engine/textures.h"
 
-#if __has_include("world/craftmodel.h")
 #include "world/craftmodel.h"
-#else
-// The craft model comes with the craft drawing; until it is linked in, the
-// paddle shows only its bar.
-void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 position, float redTint,
-                    float segments, int speed, bool ghost);
-__attribute__((weak)) void drawCraftModel(int, int, Vec3, Vec3, float, float, int, bool) {}
-#endif
 
 void drawPaddle(int x, int y, int z) {
     const Vec3 at{x, y + 200, z};

@@ -52,10 +52,10 @@ void buildRoundGeometry() {
 }
 
 void freeRoundGeometry() {
-    delete[] edgeProfile;
-    edgeProfile = nullptr;
     delete[] cornerMesh;
     cornerMesh = nullptr;
+    delete[] edgeProfile;
+    edgeProfile = nullptr;
 }
 
 void drawRoundEdge(int turnY, int turnZ, int turnX, Vec3 position, int texRepeat, float length) {
