@@ -110,7 +110,7 @@ TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
 namespace {
 // One block of a walk case: near edge and length relative to the craft's z,
 // and the second x of a mover (0 for a static block).
-struct WalkBlock { int z, sizeZ, endX; };
+struct WalkBlock { int z, sizeZ, endX, kind = 0; };
 }  // namespace
 
 TEST_F(ScreenDraw, BlockWalkLimits) {
@@ -121,13 +121,15 @@ TEST_F(ScreenDraw, BlockWalkLimits) {
     const int cz = 300000;
     // The polygons the scene yields in feedback mode, seen from high above
     // so that every test block lies in view and the craft lies out of it.
-    auto polygons = [&](const std::vector<WalkBlock>& blocks) {
+    auto polygons = [&](const std::vector<WalkBlock>& blocks, int glow = 0) {
+        settings[SetGlow] = glow;
         mode->releaseLevel();
         mode->objectCount = static_cast<int32_t>(blocks.size());
         mode->levelObjects = blocks.empty() ? nullptr : new LevelObject[blocks.size()];
         for (size_t i = 0; i < blocks.size(); ++i) {
-            Block* b = new Block({1500, 0, cz + blocks[i].z}, {3000, 1000, blocks[i].sizeZ}, 0, {1, 1, 1});
+            Block* b = new Block({1500, 0, cz + blocks[i].z}, {3000, 1000, blocks[i].sizeZ}, blocks[i].kind, {1, 1, 1});
             b->endX = blocks[i].endX;
+            mode->levelObjects[i].kind = blocks[i].kind;
             mode->levelObjects[i].block = b;
         }
         mode->craft.x = 1000000;
@@ -180,6 +182,15 @@ TEST_F(ScreenDraw, BlockWalkLimits) {
     EXPECT_EQ(polygons({reachingCraft, endsAtLimit}), alone) << "a block left out goes on with the walk";
     EXPECT_EQ(polygons({reachingCraft, stopper}), empty) << "the stop leaves out every block before it";
     EXPECT_GT(polygons({reachingCraft, moverBehind}), alone) << "a mover never stops the walk";
+
+    // The halo walk has no near-side test, and any block that ends more than
+    // 23000 behind stops it, a mover too.
+    const WalkBlock iceReaching = {-30000, 40000, 0, BlockKind::Ice};
+    const WalkBlock iceBehind = {-11000, 1000, 0, BlockKind::Ice};
+    EXPECT_GT(polygons({iceBehind}, 1), polygons({iceBehind}, 0)) << "halo behind the near side";
+    EXPECT_GT(polygons({iceReaching}, 1), polygons({iceReaching}, 0));
+    EXPECT_EQ(polygons({iceReaching, moverBehind}, 1), polygons({iceReaching, moverBehind}, 0))
+        << "a mover far behind stops the halo walk";
     mode->releaseLevel();
 }
 
