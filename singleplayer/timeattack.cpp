@@ -232,8 +232,13 @@ void TimeAttack::draw() {
 
     drawBackground(levelBackgrounds[levelBackground & 3], 0);
 
-    // The blocks, from the far end toward the start.
-    for (int i = objectCount - 1; i >= 0; --i) {
+    // The blocks, from the far end toward the start. The walks begin at the
+    // last slot that starts within their distance: every later slot starts
+    // beyond it, so it is neither drawn nor ends the walk.
+    const bool indexed = rules.index.covers(level()) && drawDist > -23000;
+    const int lastDrawn =
+        indexed ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
+    for (int i = lastDrawn; i >= 0; --i) {
         const Block* b = levelObjects[i].block;
         if (!b) continue;
         if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
@@ -246,7 +251,7 @@ void TimeAttack::draw() {
         glEnable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
-        for (int i = objectCount - 1; i >= 0; --i) {
+        for (int i = lastDrawn; i >= 0; --i) {
             Block* b = levelObjects[i].block;
             if (!b) continue;
             if (b->z + b->sizeZ + 23000 < cz) break;
@@ -278,7 +283,10 @@ void TimeAttack::draw() {
         const int shadowDist = settings[SetShadowDist];
         beginShadowVolumes();
         ShadowDir dir = {0.0f, -1.0f, 0.0f};
-        for (int i = objectCount - 1; i >= 0; --i) {
+        const int lastShadow = indexed && shadowDist > -23000
+                                   ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
+                                   : objectCount - 1;
+        for (int i = lastShadow; i >= 0; --i) {
             const Block* b = levelObjects[i].block;
             if (!b) continue;
             if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;

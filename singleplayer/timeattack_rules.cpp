@@ -88,7 +88,7 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
         s.totalMs = 0;
         if (runStarted) runStarted();
     } else if (s.timerState == 2) {
-        advanceWorld(level);
+        advanceWorld(level, WorldStep(), &index);
     }
 }
 

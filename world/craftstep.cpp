@@ -21,31 +21,48 @@ CraftKeys craftKeySet(int set) {
     return k;
 }
 
-void advanceWorld(const LevelView& level, const WorldStep& step) {
+namespace {
+void pulse(Block& b, double pulseStep) {
+    if (b.pulsePhase > 2.0f) b.pulsePhase = 0.0f;
+    else b.pulsePhase = static_cast<float>(static_cast<double>(b.pulsePhase) + pulseStep);
+}
+
+void advanceMover(Block& b) {
+    const int full = b.movePeriod * 500;
+    if (b.moving != 0) {
+        if (b.moveCounter < full) {
+            if (BlockFlag::has(b.flags, BlockFlag::MoveOnce)) {
+                const int way = b.movePeriod * 50;
+                if (((b.moveCounter + 1) / way) % 2 != (b.moveCounter / way) % 2) b.moving = 0;
+            }
+            b.moveCounter += 1;
+        } else {
+            b.moveCounter = 0;
+        }
+    } else if (b.moveCounter >= full) {
+        b.moveCounter = 0;
+    }
+}
+}  // namespace
+
+void advanceWorld(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
+    if (index && index->covers(level) && !step.countDownTimers) {
+        animationTick += 1;
+        for (int i : index->hurtSlots())
+            if (Block* b = level.block(i)) pulse(*b, step.pulseStep);
+        for (int i : index->movers())
+            if (Block* b = level.block(i)) advanceMover(*b);
+        return;
+    }
     animationTick += 1;
     const int count = level.count();
     for (int i = 0; i < count; ++i) {
         LevelObject* slot = level.slot(i);
         if (!slot || !slot->block) continue;
         Block& b = *slot->block;
-        if (slot->kind == BlockKind::Hurt) {
-            if (b.pulsePhase > 2.0f) b.pulsePhase = 0.0f;
-            else b.pulsePhase = static_cast<float>(static_cast<double>(b.pulsePhase) + step.pulseStep);
-        }
-        const int full = b.movePeriod * 500;
-        if (b.movePeriod != 0 && b.moving != 0) {
-            if (b.moveCounter < full) {
-                if (BlockFlag::has(b.flags, BlockFlag::MoveOnce)) {
-                    const int way = b.movePeriod * 50;
-                    if (((b.moveCounter + 1) / way) % 2 != (b.moveCounter / way) % 2) b.moving = 0;
-                }
-                b.moveCounter += 1;
-            } else {
-                b.moveCounter = 0;
-            }
-        } else if (b.moveCounter >= full) {
-            b.moveCounter = 0;
-        }
+        if (slot->kind == BlockKind::Hurt) pulse(b, step.pulseStep);
+        if (b.movePeriod != 0) advanceMover(b);
+        else if (b.moveCounter >= 0) b.moveCounter = 0;
         if (step.countDownTimers) {
             if (slot->itemTimer > 0) slot->itemTimer -= 1;
             if (b.changeTimer > 0) b.changeTimer -= 1;
@@ -104,9 +121,10 @@ int moverBackReach(const LevelView& level) {
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }
 
-void CraftRules::setLevel(const LevelView& view) {
+void CraftRules::setLevel(const LevelView& view, bool indexed) {
     level = view;
     moverReach = moverBackReach(view);
+    index.build(view, indexed);
 }
 
 int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
@@ -127,7 +145,9 @@ int scanContacts(Craft& craft, CraftRules& rules) {
     // A block at its stored place beyond the look-ahead stops the scan, unless a
     // later mover may still reach back under the craft.
     const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
-    for (int i = 0; i < count; ++i) {
+    // The slots before the first one that can reach the craft give None.
+    const int first = rules.index.covers(level) ? rules.index.firstScanSlot(craft.z) : 0;
+    for (int i = first; i < count; ++i) {
         LevelObject* slot = level.slot(i);
         if (!slot || !slot->block) continue;
         const BlockContact r = craft.collideBlock(slot);

@@ -24,7 +24,10 @@ struct WorldStep {
     double pulseStep = 0.015;
     bool countDownTimers = false;
 };
-void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep());
+// With a built index (and no countdown) only the index's movers and Hurt
+// slots are visited: a block that never moves keeps its counter at 0, so the
+// world step has nothing to do for it.
+void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep(), const LevelIndex* index = nullptr);
 
 // The chain walk started from a touched block: plays the place sound, then
 // switches the block named by its link, and on through every linked block with
@@ -64,6 +67,7 @@ class CraftRules {
 public:
     LevelView level;
     int moverReach = 0;  // moverBackReach of the level (setLevel)
+    LevelIndex index;    // where the scan, the world step and the draw walks begin (setLevel)
     CraftKeys keys;
     int gravity = 8;
     bool airControl = true;         // forward, backward and the air steering limits
@@ -79,8 +83,10 @@ public:
 
     virtual ~CraftRules() {}
 
-    // Sets the level and its mover reach.
-    void setLevel(const LevelView& view);
+    // Sets the level, its mover reach and its index. Call again when blocks'
+    // places, sizes or mover ends change. indexed false makes every walk
+    // cover the whole level (the reference the indexed walks must match).
+    void setLevel(const LevelView& view, bool indexed = true);
 
     // World advance at the start of the step.
     virtual void advanceWorldHook(Craft&) {}
@@ -118,7 +124,8 @@ public:
     virtual void afterMove(Craft&) {}
 };
 
-// The contact scan: each slot in level order through Craft::collideBlock.
+// The contact scan: each slot in level order through Craft::collideBlock,
+// from the first slot that can reach the craft (rules.index).
 // Returns the contact of the last slot stood on or pushed by (-1 airborne).
 // Fires a Touch + Link block's chain on a new contact and keeps lastBlock.
 int scanContacts(Craft& craft, CraftRules& rules);

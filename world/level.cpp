@@ -1,6 +1,8 @@
 // Level files ".slv": reading, writing, and the z-sort with link renumbering.
 #include "world/level.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -243,4 +245,74 @@ bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& 
     }
     if (std::fclose(f) != 0) ok = false;
     return ok;
+}
+
+namespace {
+const long long FarBehind = -(1LL << 62);
+const long long FarAhead = 1LL << 62;
+
+// The farthest z + sizeZ a slot's block can reach: its stored place, or for
+// a mover the farther of its two places, with a margin for the single
+// precision of the mover's interpolation.
+long long farthestEnd(const LevelObject* slot) {
+    if (!slot || !slot->block) return FarBehind;
+    const Block& b = *slot->block;
+    if (b.sizeZ < 0) return FarAhead;
+    long long z = b.z;
+    if (b.movePeriod != 0) {
+        long long span = static_cast<long long>(b.endZ) - b.z;
+        if (span < 0) span = -span;
+        z = std::max<long long>(b.z, b.endZ) + (span >> 22) + 2;
+    }
+    return z + b.sizeZ;
+}
+}  // namespace
+
+void LevelIndex::clear() {
+    built_ = false;
+    count_ = 0;
+    reachEnd_.clear();
+    startMin_.clear();
+    movers_.clear();
+    hurt_.clear();
+}
+
+void LevelIndex::build(const LevelView& level, bool leaveOut) {
+    clear();
+    count_ = level.count();
+    if (!leaveOut) return;
+    reachEnd_.resize(static_cast<size_t>(count_));
+    startMin_.resize(static_cast<size_t>(count_));
+    long long reach = FarBehind;
+    for (int i = 0; i < count_; ++i) {
+        const LevelObject* slot = level.slot(i);
+        reach = std::max(reach, farthestEnd(slot));
+        reachEnd_[static_cast<size_t>(i)] = reach;
+        const Block* b = slot ? slot->block : nullptr;
+        if (b && b->movePeriod != 0) movers_.push_back(i);
+        if (b && slot->kind == BlockKind::Hurt) hurt_.push_back(i);
+    }
+    long long start = FarAhead;
+    for (int i = count_ - 1; i >= 0; --i) {
+        const Block* b = level.block(i);
+        long long key = !b ? FarAhead : b->sizeZ < 0 ? FarBehind : static_cast<long long>(b->z);
+        start = std::min(start, key);
+        startMin_[static_cast<size_t>(i)] = start;
+    }
+    built_ = true;
+}
+
+int LevelIndex::firstScanSlot(long long craftZ) const {
+    if (!built_) return 0;
+    // reachEnd_ never falls: the first slot whose prefix reaches craftZ - 155.
+    auto it = std::lower_bound(reachEnd_.begin(), reachEnd_.end(), craftZ - 155);
+    return static_cast<int>(it - reachEnd_.begin());
+}
+
+int LevelIndex::lastSlotStartingBefore(long long limitZ) const {
+    if (!built_) return count_ - 1;
+    // startMin_ never falls: the slots from the first one at limitZ or beyond
+    // all start there.
+    auto it = std::lower_bound(startMin_.begin(), startMin_.end(), limitZ);
+    return static_cast<int>(it - startMin_.begin()) - 1;
 }

@@ -1,5 +1,7 @@
 // Levels: the level file ".slv", the level view and the z-sort.
 #pragma once
+#include <vector>
+
 #include "world/block.h"
 #include "world/markers.h"
 #include "world/round.h"
@@ -92,3 +94,45 @@ void sortLevelByZ(const LevelView& level);
 // The 64-byte record of one slot and the header, as written to ".slv" files
 // (little-endian, field by field). Returns false on a write error.
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals);
+
+// Where the walks over a level need to begin, so that a step and a frame cost
+// the same on a long level as on a short one. Built from the blocks' stored
+// places, sizes and mover ends (build again after any of them change); the
+// walks themselves are unchanged, they only leave out slots that could not
+// give anything.
+class LevelIndex {
+public:
+    // No level: nothing to walk.
+    void clear();
+    // With leaveOut false the index leaves nothing out: every walk covers the
+    // whole level, as a reference for the indexed walks.
+    void build(const LevelView& level, bool leaveOut = true);
+    bool built() const { return built_; }
+    // Built for this level (its slot count).
+    bool covers(const LevelView& level) const { return built_ && count_ == level.count(); }
+
+    // The first slot from which a contact scan at craft z must walk: every
+    // slot before it holds a block that lies, wherever it can move, wholly
+    // more than 155 behind z, so collideBlock gives None for it and changes
+    // nothing. 0 when not built.
+    int firstScanSlot(long long craftZ) const;
+    // The last slot from which a walk toward the start must begin when it
+    // draws blocks that start before limitZ: every later slot holds a block
+    // that starts at limitZ or beyond and has no negative depth (so it cannot
+    // stop such a walk either) or has no block. count - 1 when not built.
+    int lastSlotStartingBefore(long long limitZ) const;
+
+    // The slots of movers (movePeriod not 0) and of Hurt blocks, in level
+    // order: the only ones the world step changes (a block that never moves
+    // keeps its counter at 0).
+    const std::vector<int>& movers() const { return movers_; }
+    const std::vector<int>& hurtSlots() const { return hurt_; }
+
+private:
+    bool built_ = false;
+    int count_ = 0;
+    std::vector<long long> reachEnd_;  // prefix maximum of the farthest end a block can take
+    std::vector<long long> startMin_;  // suffix minimum of the stored near edges
+    std::vector<int> movers_;
+    std::vector<int> hurt_;
+};

@@ -1,0 +1,731 @@
+// The game's benchmark: frame time of the real renderFrame with the time
+// attack on screen, the cost of one time-attack step, drawing and stepping
+// against the level's length, level loading, start-up and peak memory.
+//
+// Runs headless (Xvfb, Mesa's software GL). Every figure is the median of
+// repeated runs with half the interquartile range as its spread, and a ratio
+// against a baseline measured in the same run.
+//
+//   vantrel_bench [--short | --profile]
+//
+// --short runs every measurement once or twice, only to prove that it still
+// runs (CI). --profile only starts up, draws a few frames and steps on the
+// longest level, for a profiler.
+#include <SDL/SDL.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/console.h"
+#include "engine/gamestate.h"
+#include "engine/gl.h"
+#include "engine/glow.h"
+#include "engine/settings.h"
+#include "engine/textures.h"
+#include "engine/video.h"
+#include "singleplayer/ghost.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+#include "world/level.h"
+#include "world/round.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Stat {
+    double median = 0, spread = 0;  // spread: half the interquartile range
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double pos = p * static_cast<double>(v.size() - 1);
+    size_t i = static_cast<size_t>(pos);
+    double f = pos - static_cast<double>(i);
+    if (i + 1 >= v.size()) return v.back();
+    return v[i] * (1 - f) + v[i + 1] * f;
+}
+
+Stat stat(const std::vector<double>& v) {
+    Stat s;
+    s.median = percentile(v, 0.5);
+    s.spread = (percentile(v, 0.75) - percentile(v, 0.25)) / 2;
+    return s;
+}
+
+std::string show(const Stat& s, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f ±%.*f", decimals, s.median, decimals, s.spread);
+    return buf;
+}
+
+std::string num(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// How much to measure.
+struct Plan {
+    bool shortMode = false;
+    int frameRuns = 7;     // batches of frames per figure
+    int framesPerRun = 12; // frames per batch
+    int stepRuns = 9;
+    int stepsPerRun = 100;
+    int loadRuns = 7;
+    int startupRuns = 5;
+};
+
+// ---------------------------------------------------------------- levels
+
+// A generated course with the same density all along: a lane of plain blocks
+// 1000 apart, red (Hurt) pillars on one side, blue (Ice) pillars on the
+// other, and a lift (a mover with Start) every 20 lane blocks.
+bool writeGeneratedLevel(const char* path, int count) {
+    std::vector<LevelObject> slots(static_cast<size_t>(count));
+    int n = 0;
+    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
+        if (n >= count) return nullptr;
+        LevelObject& s = slots[static_cast<size_t>(n++)];
+        s.kind = kind;
+        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{2, 1, 1});
+        return s.block;
+    };
+    for (int j = 0; n < count; ++j) {
+        const int z = j * 1000;
+        add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
+        if (j % 4 == 1) add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
+        if (j % 4 == 3) add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
+        if (j % 20 == 10) {
+            Block* b = add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
+            if (b) {
+                b->endX = -6000;
+                b->endY = 2000;
+                b->endZ = z;
+                b->flags = BlockFlag::Move | BlockFlag::Start | (2 << BlockFlag::PeriodShift);
+            }
+        }
+    }
+    MedalTimes medals;
+    bool ok = writeLevelFile(path, LevelView(slots.data(), count), medals);
+    return ok;
+}
+
+// The shipped map with the most blocks.
+std::string heaviestMap(const std::string& dataDir, int* blocks) {
+    std::string best;
+    int bestCount = -1;
+    std::string dir = dataDir + "/maps";
+    FILE* list = popen(("ls " + dir + "/*.slv 2>/dev/null").c_str(), "r");
+    if (!list) return best;
+    char line[1024];
+    while (std::fgets(line, sizeof line, list)) {
+        std::string path = line;
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+        LevelObject* slots = nullptr;
+        int count = 0;
+        MedalTimes medals;
+        if (readLevelFile(path.c_str(), &slots, &count, &medals) != LevelReadOk) continue;
+        if (count > bestCount) {
+            bestCount = count;
+            best = path;
+        }
+        freeLevel(slots, count);
+    }
+    pclose(list);
+    *blocks = bestCount;
+    return best;
+}
+
+// ------------------------------------------------------------- work dir
+
+std::string makeWorkDir(const std::string& dataDir) {
+    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (!made) return "";
+    std::string dir = made;
+    for (const char* sub : {"gfx", "sounds", "shaders"})
+        if (symlink((dataDir + "/" + sub).c_str(), (dir + "/" + sub).c_str()) != 0) return "";
+    mkdir((dir + "/maps").c_str(), 0755);
+    return dir;
+}
+
+void writeSettings() {
+    setDefaultSettings();
+    settings[SetWidth] = 1024;
+    settings[SetHeight] = 768;
+    settings[SetWindowed] = 1;
+    settings[SetSounds] = 0;
+    saveSettings();
+}
+
+// ------------------------------------------------------------- the game
+
+TimeAttack* timeAttack() { return static_cast<TimeAttack*>(screens[ScreenTimeAttack]); }
+
+// An empty screen: renderFrame then costs its clear and its swap only.
+class EmptyScreen : public Gamestate {
+public:
+    void enter() override {}
+    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
+    void draw() override {}
+    void update(int) override {}
+};
+
+// Puts the running craft on top of slot i's block, 500 into it, with its
+// camera behind it as a restart sets it.
+void placeCraft(TimeAttack& ta, int slot) {
+    ta.reset();
+    const Block& b = *ta.levelObjects[slot].block;
+    Craft& c = ta.craft;
+    const int dx = (b.x - b.sizeX / 2) - c.x;
+    const int dy = (b.y + 150) - c.y;
+    const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
+    c.x += dx;
+    c.y += dy;
+    c.z += dz;
+    c.prevX = c.x;
+    c.prevY = c.y;
+    c.prevZ = c.z;
+    c.camera.eye.x += dx;
+    c.camera.eye.y += dy;
+    c.camera.eye.z += dz;
+    c.timeAttack().timerState = 2;
+}
+
+// Slot indices of static blocks at fractions of the level.
+std::vector<int> coursePoints(TimeAttack& ta, const std::vector<double>& fractions) {
+    std::vector<int> points;
+    for (double f : fractions) {
+        int i = static_cast<int>(f * (ta.objectCount - 1));
+        while (i > 0 && ta.levelObjects[i].block->movePeriod != 0) --i;
+        points.push_back(i);
+    }
+    return points;
+}
+
+// The lane block nearest to a fraction of a generated level (x == 1000).
+int lanePoint(TimeAttack& ta, double fraction) {
+    int i = static_cast<int>(fraction * (ta.objectCount - 1));
+    while (i > 0 && (ta.levelObjects[i].block->x != 1000 || ta.levelObjects[i].block->movePeriod != 0)) --i;
+    return i;
+}
+
+// Milliseconds per frame of renderFrame, one value per batch.
+std::vector<double> measureFrames(const Plan& plan) {
+    renderFrame();
+    renderFrame();
+    glFinish();
+    std::vector<double> runs;
+    for (int r = 0; r < plan.frameRuns; ++r) {
+        Clock::time_point t0 = Clock::now();
+        for (int f = 0; f < plan.framesPerRun; ++f) renderFrame();
+        glFinish();
+        runs.push_back(secondsSince(t0) * 1000.0 / plan.framesPerRun);
+    }
+    return runs;
+}
+
+// Microseconds per step of the time attack's update (the common craft step
+// with the mode's hooks, ghost and clock), Forward held, from slot's block.
+std::vector<double> measureSteps(TimeAttack& ta, int slot, const Plan& plan) {
+    std::vector<double> runs;
+    const int forward = settings[SetForward2];
+    for (int r = 0; r < plan.stepRuns + 1; ++r) {
+        placeCraft(ta, slot);
+        restartGhostRecording();
+        ta.craft.setKey(forward, true);
+        Clock::time_point t0 = Clock::now();
+        for (int s = 0; s < plan.stepsPerRun; ++s) {
+            ta.stepAccumulator = 0;
+            ta.update(22);
+        }
+        double us = secondsSince(t0) * 1e6 / plan.stepsPerRun;
+        if (r > 0) runs.push_back(us);  // the first run warms the caches
+    }
+    ta.craft.setKey(forward, false);
+    return runs;
+}
+
+// The frame settings of one row.
+struct FrameSetting {
+    const char* name;
+    int details;
+    int shadows;
+    bool glow;
+};
+
+bool glowAvailable = false;
+
+void applySetting(const FrameSetting& s) {
+    settings[SetDetails] = s.details;
+    settings[SetShadows] = s.shadows;
+    shadersActive = glowAvailable && s.glow;
+}
+
+// ----------------------------------------------------------- the report
+
+struct Row {
+    std::vector<std::string> cells;
+};
+
+void printTable(const char* title, const std::vector<std::string>& head, const std::vector<Row>& rows) {
+    std::printf("\n### %s\n\n", title);
+    std::string line = "|";
+    std::string rule = "|";
+    for (const std::string& h : head) {
+        line += " " + h + " |";
+        rule += "---|";
+    }
+    std::printf("%s\n%s\n", line.c_str(), rule.c_str());
+    for (const Row& r : rows) {
+        std::string l = "|";
+        for (const std::string& c : r.cells) l += " " + c + " |";
+        std::printf("%s\n", l.c_str());
+    }
+    std::fflush(stdout);
+}
+
+std::string vsStep(double ms) {
+    // One step runs per update: a frame above 21 ms slows the game itself.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f%% %s", ms / 21.0 * 100.0, ms > 21.0 ? "SLOW" : "ok");
+    return buf;
+}
+
+// ------------------------------------------------- start-up in a child
+
+struct StartupResult {
+    double initVideoMs = 0;
+    double firstFrameMs = 0;  // from before the screens to the first frame swapped
+    double texturesMs = 0;    // loadTextures again (what the start-up spends on them)
+    double heavyFrameMs = 0;
+    long startRssKb = 0;      // peak resident memory after the first frame
+};
+
+// In a fresh process: start-up to the first frame; then the heaviest map at
+// Details 3 with glow and shadows for a few frames. Peak memory comes from
+// the child's resource usage.
+bool runStartupChild(const std::string& heavyMap, StartupResult* out, long* peakKb) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        StartupResult r;
+        Clock::time_point t0 = Clock::now();
+        createScreens();
+        screens[ScreenConsole]->enter();
+        Clock::time_point v0 = Clock::now();
+        if (initVideo() == -1) _exit(2);
+        r.initVideoMs = secondsSince(v0) * 1000.0;
+        switchScreen(ScreenMenu);
+        renderFrame();
+        glFinish();
+        r.firstFrameMs = secondsSince(t0) * 1000.0;
+        struct rusage ru;
+        getrusage(RUSAGE_SELF, &ru);
+        r.startRssKb = ru.ru_maxrss;
+        Clock::time_point x0 = Clock::now();
+        loadTextures();
+        glFinish();
+        r.texturesMs = secondsSince(x0) * 1000.0;
+        TimeAttack* ta = timeAttack();
+        selectedMap = -1;
+        if (ta->loadLevel(heavyMap.c_str()) == 0) {
+            switchScreen(ScreenTimeAttack);
+            placeCraft(*ta, 0);
+            settings[SetDetails] = 3;
+            settings[SetShadows] = 1;
+            Clock::time_point f0 = Clock::now();
+            for (int i = 0; i < 10; ++i) renderFrame();
+            glFinish();
+            r.heavyFrameMs = secondsSince(f0) * 100.0;
+        }
+        ssize_t w = write(fds[1], &r, sizeof r);
+        (void)w;
+        _exit(0);
+    }
+    close(fds[1]);
+    ssize_t got = read(fds[0], out, sizeof *out);
+    close(fds[0]);
+    int status = 0;
+    struct rusage ru;
+    wait4(pid, &status, 0, &ru);
+    *peakKb = ru.ru_maxrss;
+    return got == static_cast<ssize_t>(sizeof *out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string readCommand(const char* cmd) {
+    std::string out;
+    FILE* p = popen(cmd, "r");
+    if (!p) return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// The parts a profiler looks at, one function each (valgrind's
+// --toggle-collect and --dump-after take them by name).
+__attribute__((noinline)) int profiledStartup() {
+    createScreens();
+    screens[ScreenConsole]->enter();
+    if (initVideo() == -1) return -1;
+    switchScreen(ScreenMenu);
+    renderFrame();
+    glFinish();
+    return 0;
+}
+
+__attribute__((noinline)) void profiledFrames(int frames) {
+    for (int i = 0; i < frames; ++i) renderFrame();
+    glFinish();
+}
+
+__attribute__((noinline)) void profiledSteps(TimeAttack& ta, int slot, const Plan& plan) {
+    measureSteps(ta, slot, plan);
+}
+
+// For a profiler: start-up, then frames with everything on and steps on the
+// longest level, craft near its end. The first frames (shader compiles of
+// the driver) are left out of profiledFrames.
+int runProfile() {
+    if (profiledStartup() != 0) return 1;
+    selectedMap = -1;
+    TimeAttack& ta = *timeAttack();
+    if (ta.loadLevel("maps/gen-8000.slv") != 0) return 1;
+    switchScreen(ScreenTimeAttack);
+    int slot = lanePoint(ta, 0.9);
+    placeCraft(ta, slot);
+    settings[SetDetails] = 3;
+    settings[SetShadows] = 1;
+    for (int i = 0; i < 6; ++i) renderFrame();
+    glFinish();
+    profiledFrames(6);
+    Plan plan;
+    plan.stepRuns = 5;
+    profiledSteps(ta, slot, plan);
+    std::printf("profile run done\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Plan plan;
+    bool profile = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--profile") == 0) profile = true;
+        if (std::strcmp(argv[i], "--short") == 0) {
+            plan.shortMode = true;
+            plan.frameRuns = 1;
+            plan.framesPerRun = 2;
+            plan.stepRuns = 1;
+            plan.stepsPerRun = 10;
+            plan.loadRuns = 1;
+            plan.startupRuns = 1;
+        }
+    }
+    const char* dataEnv = std::getenv("VANTREL_DATA");
+    const std::string dataDir = dataEnv ? dataEnv : VANTREL_DATA_DIR;
+
+    int heavyBlocks = 0;
+    std::string heavySource = heaviestMap(dataDir, &heavyBlocks);
+    if (heavySource.empty()) {
+        std::fprintf(stderr, "bench: no map in %s/maps\n", dataDir.c_str());
+        return 1;
+    }
+    const std::string work = makeWorkDir(dataDir);
+    if (work.empty() || chdir(work.c_str()) != 0) {
+        std::fprintf(stderr, "bench: cannot make a working folder\n");
+        return 1;
+    }
+    std::string heavyName = heavySource.substr(heavySource.rfind('/') + 1);
+    std::string heavyMap = "maps/" + heavyName;
+    std::system(("cp '" + heavySource + "' '" + heavyMap + "'").c_str());
+    writeSettings();
+    const int sizes[3] = {1000, 4000, 8000};
+    for (int n : sizes) {
+        char path[64];
+        std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
+        if (!writeGeneratedLevel(path, n)) {
+            std::fprintf(stderr, "bench: cannot write %s\n", path);
+            return 1;
+        }
+    }
+
+    if (profile) return runProfile();
+
+    std::printf("## Benchmark (%s)\n\n", plan.shortMode ? "short run: the figures mean nothing" : "full run");
+    std::printf("- date: %s\n", readCommand("date -u '+%Y-%m-%d %H:%M UTC'").c_str());
+    std::printf("- machine: %s cores, %s\n", readCommand("nproc").c_str(),
+                readCommand("grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'").c_str());
+    std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
+    std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
+                heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);
+    std::printf("- every figure: median ±half the interquartile range over repeated runs\n");
+    std::fflush(stdout);
+
+    // 4b and 5: start-up and memory, each in a fresh process.
+    std::vector<double> initMs, firstMs, texMs, peakMb, startMb;
+    for (int r = 0; r < plan.startupRuns; ++r) {
+        StartupResult s;
+        long peak = 0;
+        // An X server that resets when its last client leaves refuses the
+        // next one for a moment: try again.
+        bool ran = false;
+        for (int attempt = 0; attempt < 5 && !ran; ++attempt) {
+            ran = runStartupChild(heavyMap, &s, &peak);
+            if (!ran) usleep(300000);
+        }
+        if (!ran) {
+            std::fprintf(stderr, "bench: the start-up run failed\n");
+            return 1;
+        }
+        initMs.push_back(s.initVideoMs);
+        firstMs.push_back(s.firstFrameMs);
+        texMs.push_back(s.texturesMs);
+        peakMb.push_back(peak / 1024.0);
+        startMb.push_back(s.startRssKb / 1024.0);
+    }
+
+    // This process: the window and everything the game sets up.
+    createScreens();
+    screens[ScreenConsole]->enter();
+    if (initVideo() == -1) {
+        std::fprintf(stderr, "bench: initVideo failed\n");
+        return 1;
+    }
+    glowAvailable = shadersActive;
+    switchScreen(ScreenMenu);
+    selectedMap = -1;
+    TimeAttack& ta = *timeAttack();
+
+    // 1. The baseline: an empty frame.
+    EmptyScreen empty;
+    currentScreen = &empty;
+    settings[SetDetails] = 0;
+    shadersActive = false;
+    Stat baseline = stat(measureFrames(plan));
+    const double baseMs = baseline.median;
+
+    // 1. The heaviest map.
+    if (ta.loadLevel(heavyMap.c_str()) != 0) {
+        std::fprintf(stderr, "bench: cannot load %s\n", heavyMap.c_str());
+        return 1;
+    }
+    switchScreen(ScreenTimeAttack);
+    std::vector<int> points = coursePoints(ta, {0.0, 0.25, 0.5, 0.75, 0.95});
+    const FrameSetting frameSettings[] = {
+        {"Details 0, shadows off", 0, 0, false}, {"Details 1, shadows off", 1, 0, false},
+        {"Details 2, shadows off", 2, 0, false}, {"Details 3, shadows off", 3, 0, false},
+        {"Details 0, shadows on", 0, 1, false},  {"Details 1, shadows on", 1, 1, false},
+        {"Details 2, shadows on", 2, 1, false},  {"Details 3, shadows on", 3, 1, false},
+        {"Details 3 + glow, shadows off", 3, 0, true}, {"Details 3 + glow, shadows on", 3, 1, true},
+    };
+    std::vector<Row> frameRows;
+    frameRows.push_back({{"empty frame (clear + swap): baseline", show(baseline, 2), num(1000.0 / baseMs, 0), "1.00",
+                          "-", vsStep(baseMs)}});
+    double glowFrameMs = 0;
+    for (const FrameSetting& fs : frameSettings) {
+        if (fs.glow && !glowAvailable) {
+            frameRows.push_back({{fs.name, "glow not available", "", "", "", ""}});
+            continue;
+        }
+        applySetting(fs);
+        std::vector<double> all;
+        double worst = 0;
+        for (int p : points) {
+            placeCraft(ta, p);
+            std::vector<double> runs = measureFrames(plan);
+            all.insert(all.end(), runs.begin(), runs.end());
+            worst = std::max(worst, stat(runs).median);
+        }
+        Stat s = stat(all);
+        if (fs.glow && fs.shadows == 0) glowFrameMs = s.median;
+        frameRows.push_back({{fs.name, show(s, 2), num(1000.0 / s.median, 0), num(s.median / baseMs, 2),
+                              num(worst, 2), vsStep(worst)}});
+    }
+    shadersActive = glowAvailable;
+    printTable(("1. Frame time of renderFrame, time attack on " + heavyName + ", craft at " +
+                std::to_string(points.size()) + " points of the course")
+                   .c_str(),
+               {"setting", "ms per frame", "fps", "x empty frame", "worst point ms", "worst vs 21 ms step"},
+               frameRows);
+
+    // 2. The step on the heaviest map.
+    std::vector<Row> stepRows;
+    std::vector<double> heavySteps;
+    for (int p : points) {
+        std::vector<double> runs = measureSteps(ta, p, plan);
+        heavySteps.insert(heavySteps.end(), runs.begin(), runs.end());
+    }
+    Stat heavyStep = stat(heavySteps);
+    const size_t heavyAdvanced = ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size();
+    // 2 and 3 on generated levels.
+    struct LengthResult {
+        int blocks;
+        int advanced;  // movers and Hurt blocks: the slots the world step visits
+        const char* where;
+        Stat step, frameLight, frameFull, frameWalks;
+    };
+    std::vector<LengthResult> lengths;
+    const FrameSetting light = {"", 0, 0, false};
+    const FrameSetting full = {"", 3, 1, true};
+    for (int n : sizes) {
+        char path[64];
+        std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
+        if (ta.loadLevel(path) != 0) return 1;
+        switchScreen(ScreenTimeAttack);
+        const char* names[2] = {"start", "end"};
+        // Near the end: the last lane block with the whole draw distance (and
+        // the step's run) still ahead, so the view holds as much as at the
+        // start.
+        const int lastZ = ta.levelObjects[ta.objectCount - 1].block->z;
+        int endSlot = ta.objectCount - 1;
+        while (endSlot > 0 && (ta.levelObjects[endSlot].block->z > lastZ - defaultSettings[SetDrawDist] - 60000 ||
+                               ta.levelObjects[endSlot].block->x != 1000 ||
+                               ta.levelObjects[endSlot].block->movePeriod != 0))
+            --endSlot;
+        const int startSlot = lanePoint(ta, 0.02);
+        if (n == sizes[0]) {
+            // The driver builds its code for a state the first time it meets
+            // it: leave that out of the first figures.
+            placeCraft(ta, startSlot);
+            for (const FrameSetting& fs : {light, full}) {
+                applySetting(fs);
+                for (int i = 0; i < 8; ++i) renderFrame();
+            }
+            glFinish();
+        }
+        for (int k = 0; k < 2; ++k) {
+            int slot = k == 0 ? startSlot : endSlot;
+            LengthResult r;
+            r.blocks = n;
+            r.advanced = static_cast<int>(ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size());
+            r.where = names[k];
+            r.step = stat(measureSteps(ta, slot, plan));
+            placeCraft(ta, slot);
+            applySetting(light);
+            r.frameLight = stat(measureFrames(plan));
+            applySetting(full);
+            r.frameFull = stat(measureFrames(plan));
+            // Draw-Dist and Shadow-Dist 1: hardly a block is drawn, but every
+            // walk still runs.
+            applySetting({"", 0, 1, false});
+            settings[SetDrawDist] = 1;
+            settings[SetShadowDist] = 1;
+            r.frameWalks = stat(measureFrames(plan));
+            settings[SetDrawDist] = defaultSettings[SetDrawDist];
+            settings[SetShadowDist] = defaultSettings[SetShadowDist];
+            lengths.push_back(r);
+        }
+    }
+    shadersActive = glowAvailable;
+    const double stepBase = lengths[0].step.median;
+    stepRows.push_back({{heavyName + " (" + std::to_string(heavyBlocks) + " blocks), " +
+                             std::to_string(points.size()) + " points",
+                         std::to_string(heavyAdvanced), show(heavyStep, 2), "-",
+                         glowFrameMs > 0 ? num(heavyStep.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
+    for (const LengthResult& r : lengths)
+        stepRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
+                             std::to_string(r.advanced), show(r.step, 2),
+                             num(r.step.median / stepBase, 2),
+                             glowFrameMs > 0 ? num(r.step.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
+    printTable("2. One time-attack step (update with one step: craft core, hooks, ghost), Forward held",
+               {"level", "movers + Hurt blocks", "µs per step", "x 1,000 blocks at the start",
+                "of a Details 3 + glow frame on the map"},
+               stepRows);
+
+    std::vector<Row> drawRows;
+    const double lightBase = lengths[0].frameLight.median, fullBase = lengths[0].frameFull.median;
+    for (const LengthResult& r : lengths)
+        drawRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
+                             show(r.frameLight, 2), num(r.frameLight.median / lightBase, 2),
+                             vsStep(r.frameLight.median), show(r.frameFull, 2),
+                             num(r.frameFull.median / fullBase, 2), vsStep(r.frameFull.median),
+                             show(r.frameWalks, 3), num(r.frameWalks.median / baseMs, 2)}});
+    printTable("3. Frame time against the level's length (same density: a lane, pillars, lifts)",
+               {"level", "Details 0 ms", "x 1,000 at start", "vs 21 ms", "Details 3 + glow + shadows ms",
+                "x 1,000 at start", "vs 21 ms", "Draw-Dist 1 (the walks alone) ms", "x empty frame"},
+               drawRows);
+
+    // 4. Loading.
+    Stat firstFrame = stat(firstMs);
+    std::vector<Row> loadRows;
+    loadRows.push_back({{"start-up to the first frame (screens, initVideo, first renderFrame)",
+                         show(firstFrame, 1), "1.00"}});
+    Stat iv = stat(initMs);
+    loadRows.push_back({{"  of it initVideo", show(iv, 1), num(iv.median / firstFrame.median, 3)}});
+    Stat tx = stat(texMs);
+    loadRows.push_back({{"  the textures (loadTextures, measured again)", show(tx, 1),
+                         num(tx.median / firstFrame.median, 3)}});
+    for (int n : sizes) {
+        char path[64];
+        std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
+        std::vector<double> runs;
+        ta.loadLevel(path);
+        for (int r = 0; r < plan.loadRuns; ++r) {
+            Clock::time_point t0 = Clock::now();
+            ta.loadLevel(path);
+            runs.push_back(secondsSince(t0) * 1000.0);
+        }
+        Stat s = stat(runs);
+        loadRows.push_back({{"TimeAttack::loadLevel, " + std::to_string(n) + " blocks", show(s, 3),
+                             num(s.median / firstFrame.median * 100.0, 3) + "%"}});
+    }
+    printTable("4. Loading", {"what", "ms", "x start-up"}, loadRows);
+
+    // 5. Memory.
+    Stat peak = stat(peakMb), start = stat(startMb);
+    printTable("5. Peak resident memory of the game (a fresh process)", {"what", "MiB", "x start-up"},
+               {{{"after start-up and the first frame", show(start, 1), "1.00"}},
+                {{"start-up, then " + heavyName + " at Details 3 + glow + shadows", show(peak, 1),
+                  num(peak.median / start.median, 2)}}});
+
+    // The goals.
+    std::printf("\n### Goals\n\n");
+    if (glowFrameMs > 0)
+        std::printf("- logic share of a Details 3 + glow frame: %.3f%% (goal below 2%%)\n",
+                    heavyStep.median / (glowFrameMs * 1000.0) * 100.0);
+    double stepGrowth = 0, lightGrowth = 0, fullGrowth = 0;
+    for (const LengthResult& r : lengths) {
+        stepGrowth = std::max(stepGrowth, r.step.median / stepBase);
+        lightGrowth = std::max(lightGrowth, r.frameLight.median / lightBase);
+        fullGrowth = std::max(fullGrowth, r.frameFull.median / fullBase);
+    }
+    std::printf("- largest step ratio against 1,000 blocks at the start: %.2f (flat: about 1)\n", stepGrowth);
+    std::printf("- largest frame ratios against 1,000 blocks at the start: %.2f (Details 0), %.2f (Details 3)\n",
+                lightGrowth, fullGrowth);
+    std::printf("- loading 8,000 blocks: %.3f%% of the start-up (goal below 1%%)\n",
+                loadRows.back().cells.size() > 2 ? std::atof(loadRows.back().cells[2].c_str()) : 0.0);
+    std::fflush(stdout);
+
+    ta.releaseLevel();
+    currentScreen = screens[ScreenMenu];
+    deleteScreens();
+    releaseTextures();
+    if (shadersActive) releaseGlow();
+    freeRoundGeometry();
+    SDL_Quit();
+    std::system(("rm -rf '" + work + "'").c_str());
+    return 0;
+}
