@@ -107,6 +107,98 @@ TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
     EXPECT_EQ(brighter, 0);
 }
 
+namespace {
+// One block of a walk case: near edge and length relative to the craft's z,
+// and the second x of a mover (0 for a static block).
+struct WalkBlock { int z, sizeZ, endX, kind = 0; };
+}  // namespace
+
+TEST_F(ScreenDraw, BlockWalkLimits) {
+    settings[SetGlow] = 0;
+    settings[SetShadows] = 0;
+    settings[SetDetails] = 0;
+    settings[SetDrawDist] = 100000;
+    const int cz = 300000;
+    for (bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed walk" : "whole walk");
+        // The polygons the scene yields in feedback mode, seen from high above
+        // so that every test block lies in view and the craft lies out of it.
+        auto polygons = [&](const std::vector<WalkBlock>& blocks, int glow = 0) {
+            settings[SetGlow] = glow;
+            mode->releaseLevel();
+            mode->objectCount = static_cast<int32_t>(blocks.size());
+            mode->levelObjects = blocks.empty() ? nullptr : new LevelObject[blocks.size()];
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                const WalkBlock& w = blocks[i];
+                Block* b = new Block({1500, 0, cz + w.z}, {3000, 1000, w.sizeZ}, w.kind, {1, 1, 1});
+                b->endX = blocks[i].endX;
+                mode->levelObjects[i].kind = blocks[i].kind;
+                mode->levelObjects[i].block = b;
+            }
+            mode->rules.setLevel(mode->level(), indexed);
+            mode->craft.x = 1000000;
+            mode->craft.z = cz;
+            mode->setFieldOfView(true, 35);
+            Camera& cam = mode->craft.camera;
+            cam.eye = {0, 350000, cz + 40000};
+            cam.target = mode->craft.position();
+            cam.lookOffset = {-mode->craft.x, -mode->craft.y, 40000};  // straight down
+            cam.up = {0, 0, 1};
+            std::vector<GLfloat> buffer(1 << 20);
+            glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+            glRenderMode(GL_FEEDBACK);
+            draw(mode);
+            GLint values = glRenderMode(GL_RENDER);
+            int count = 0;
+            for (GLint i = 0; i < values;) {
+                GLint token = static_cast<GLint>(buffer[i]);
+                if (token == GL_POLYGON_TOKEN) {
+                    GLint n = static_cast<GLint>(buffer[i + 1]);
+                    ++count;
+                    i += 2 + 2 * n;
+                } else if (token == GL_PASS_THROUGH_TOKEN || token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
+                           token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+                    i += token == GL_PASS_THROUGH_TOKEN ? 2 : 3;
+                } else {
+                    i += 5;  // lines
+                }
+            }
+            EXPECT_GE(values, 0) << "feedback buffer too small";
+            return count;
+        };
+        const int empty = polygons({});
+        const WalkBlock reachingCraft = {-30000, 40000, 0};  // from 30000 behind to 10000 ahead
+        const WalkBlock endsAtLimit = {-6000, 1000, 0};      // ends 5000 behind: not drawn, goes on
+        const WalkBlock endsInside = {-5999, 1000, 0};       // ends 4999 behind: drawn
+        const WalkBlock stopper = {-28000, 4999, 0};          // ends 23001 behind: stops the walk
+        const WalkBlock moverBehind = {-28000, 1000, 5};      // stored far behind, a mover
+        struct Case { const char* what; std::vector<WalkBlock> level; bool more; };
+        const Case cases[] = {
+            {"near edge Draw-Dist ahead", {{100000, 1000, 0}}, false},
+            {"near edge one less ahead", {{99999, 1000, 0}}, true},
+            {"ends 4999 behind", {endsInside}, true},
+            {"ends 5000 behind", {endsAtLimit}, false},
+            {"mover stored behind", {moverBehind}, true},
+        };
+        for (const Case& c : cases) EXPECT_EQ(polygons(c.level) > empty, c.more) << c.what;
+        const int alone = polygons({reachingCraft});
+        EXPECT_GT(alone, empty);
+        EXPECT_EQ(polygons({reachingCraft, endsAtLimit}), alone) << "a block left out goes on with the walk";
+        EXPECT_EQ(polygons({reachingCraft, stopper}), empty) << "the stop leaves out every block before it";
+        EXPECT_GT(polygons({reachingCraft, moverBehind}), alone) << "a mover never stops the walk";
+
+        // The halo walk has no near-side test, and any block that ends more than
+        // 23000 behind stops it, a mover too.
+        const WalkBlock iceReaching = {-30000, 40000, 0, BlockKind::Ice};
+        const WalkBlock iceBehind = {-11000, 1000, 0, BlockKind::Ice};
+        EXPECT_GT(polygons({iceBehind}, 1), polygons({iceBehind}, 0)) << "halo behind the near side";
+        EXPECT_GT(polygons({iceReaching}, 1), polygons({iceReaching}, 0));
+        EXPECT_EQ(polygons({iceReaching, moverBehind}, 1), polygons({iceReaching, moverBehind}, 0))
+            << "a mover far behind stops the halo walk";
+    }
+    mode->releaseLevel();
+}
+
 TEST_F(ScreenDraw, HurtBlocksGetARedHaloOnlyWithGlow) {
     playMap("05-hot-coals.slv");
     mode->craft.z = 20000;

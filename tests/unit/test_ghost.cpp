@@ -99,6 +99,22 @@ TEST_F(Ghosts, PlaybackInterpolatesAndHoldsTheLastSample) {
     EXPECT_EQ(interpolateGhost({0, 0, 0}, {10, 20, -10}, 0.5).y, 10);
 }
 
+TEST_F(Ghosts, SamplesFarApartInterpolateWithoutOverflow) {
+    struct Case { int32_t s0, s1; double t; int32_t expected; };
+    const Case cases[] = {
+        {-2000000000, 2000000000, 0.5, 0},
+        {2000000000, -2000000000, 0.5, 0},
+        {INT32_MIN, INT32_MAX, 1.0, INT32_MAX},
+        {INT32_MAX, INT32_MIN, 1.0 / 6, INT32_MAX - 715827882},
+        {0, -7, 1.0 / 6, -1},
+    };
+    for (const Case& c : cases) {
+        GhostSample p = interpolateGhost({c.s0, c.s0, c.s0}, {c.s1, c.s1, c.s1}, c.t);
+        EXPECT_EQ(p.x, c.expected) << c.s0 << " to " << c.s1 << " at " << c.t;
+        EXPECT_EQ(p.z, c.expected);
+    }
+}
+
 TEST_F(Ghosts, RecordingGrowsAndStopsAtTheCap) {
     restartGhostRecording();
     EXPECT_EQ(ghostCapacity, 250);
