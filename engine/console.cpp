@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/text.h"
@@ -167,13 +168,7 @@ void Console::draw() {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, width, 0, height);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    beginWindow2D();
 
     const int panelBottom = static_cast<int>(0.6992 * height);
     const int stripBottom = static_cast<int>(0.681 * height);
@@ -192,10 +187,7 @@ void Console::draw() {
     glVertex2i(0, panelBottom);
     glEnd();
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endWindow2D();
     if (lit) glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
@@ -352,13 +353,7 @@ void renderFrame() {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        gluOrtho2D(0, width, 0, height);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        beginWindow2D();
         glBindTexture(GL_TEXTURE_2D, glowTextureB);
         glBegin(GL_QUADS);
         for (int i = 0; i < settings[SetBloom]; ++i) {
@@ -372,10 +367,7 @@ void renderFrame() {
             glVertex2i(0, height);
         }
         glEnd();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        endWindow2D();
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
     }

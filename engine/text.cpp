@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
 
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
@@ -26,6 +27,17 @@ GlyphCell glyphCell(char c) {
 }
 
 namespace {
+// In wireframe mode text is still drawn filled and textured.
+void solidForText(bool on) {
+    if (!wireframe) return;
+    glPolygonMode(GL_FRONT_AND_BACK, on ? GL_FILL : GL_LINE);
+    if (on) {
+        glEnable(GL_TEXTURE_2D);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
 void glyphQuad(const GlyphCell& cell, int w, int h) {
     glBegin(GL_QUADS);
     glTexCoord2f(cell.uLeft, cell.vTop);
@@ -42,10 +54,7 @@ void glyphQuad(const GlyphCell& cell, int w, int h) {
 
 void drawText(int x, int y, const char* text, float scale, float r, float g, float b) {
     if (glowPass) return;
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glEnable(GL_TEXTURE_2D);
-    }
+    solidForText(true);
     const int width = settings[SetWidth];
     const int height = settings[SetHeight];
     glEnable(GL_BLEND);
@@ -53,13 +62,7 @@ void drawText(int x, int y, const char* text, float scale, float r, float g, flo
     glDisable(GL_LIGHTING);
     glColor3f(r, g, b);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, width, 0, height);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    beginWindow2D();
     glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
     glScalef(scale, scale, scale);
     const int w = static_cast<int>(0.0195 * width);
@@ -69,25 +72,16 @@ void drawText(int x, int y, const char* text, float scale, float r, float g, flo
         glyphQuad(glyphCell(*p), w, h);
         glTranslatef(advance, 0, 0);
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endWindow2D();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_TEXTURE_2D);
-    }
+    solidForText(false);
 }
 
 void drawText3D(int eyeZ, int x, int y, int z, const char* text, float r, float g, float b, float scale) {
     if (glowPass) return;
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glEnable(GL_TEXTURE_2D);
-    }
+    solidForText(true);
     const int width = settings[SetWidth];
     const int height = settings[SetHeight];
     glColor3f(r, g, b);
@@ -108,8 +102,5 @@ void drawText3D(int eyeZ, int x, int y, int z, const char* text, float r, float 
     glPopMatrix();
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_TEXTURE_2D);
-    }
+    solidForText(false);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "world/markers.h"
 
@@ -27,15 +28,9 @@ LevelObject::~LevelObject() {
 }
 
 void swapSlots(LevelObject& a, LevelObject& b) {
-    int kind = a.kind;
-    int itemTimer = a.itemTimer;
-    Block* block = a.block;
-    a.kind = b.kind;
-    a.itemTimer = b.itemTimer;
-    a.block = b.block;
-    b.kind = kind;
-    b.itemTimer = itemTimer;
-    b.block = block;
+    std::swap(a.kind, b.kind);
+    std::swap(a.itemTimer, b.itemTimer);
+    std::swap(a.block, b.block);
 }
 
 namespace {

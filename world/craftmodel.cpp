@@ -6,6 +6,7 @@
 #include "engine/gl.h"
 #include "engine/textures.h"
 #include "world/craft.h"
+#include "world/shadowpass.h"
 
 namespace {
 const float Pi = 3.14159265358979f;
@@ -207,11 +208,5 @@ void Craft::drawShadowVolume(const ShadowDir* direction) const {
 }
 
 void Craft::drawShadow(const ShadowDir* direction) const {
-    glCullFace(GL_FRONT);
-    glStencilFunc(GL_ALWAYS, 0, 255);
-    glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-    drawShadowVolume(direction);
-    glCullFace(GL_BACK);
-    glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-    drawShadowVolume(direction);
+    countShadowVolume([&] { drawShadowVolume(direction); });
 }

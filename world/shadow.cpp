@@ -3,6 +3,7 @@
 
 #include "engine/gl.h"
 #include "world/block.h"
+#include "world/shadowpass.h"
 
 namespace {
 // A far corner: the corner plus 100000 along the direction, truncated and
@@ -48,11 +49,5 @@ void Block::drawShadowVolume(const ShadowDir* direction) const {
 }
 
 void Block::drawShadow(const ShadowDir* direction) const {
-    glCullFace(GL_FRONT);
-    glStencilFunc(GL_ALWAYS, 0, 255);
-    glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-    drawShadowVolume(direction);
-    glCullFace(GL_BACK);
-    glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-    drawShadowVolume(direction);
+    countShadowVolume([&] { drawShadowVolume(direction); });
 }

@@ -11,79 +11,21 @@
 #include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/video.h"
+#include "fixtures/engine/fixture_files.h"
+#include "support/testdir.h"
 
 namespace vt {
 namespace {
 bool opened = false;
 int openWidth = 0, openHeight = 0;
 
-void putU32(FILE* f, unsigned v) {
-    unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
-                          (unsigned char)v};
-    fwrite(b, 1, 4, f);
-}
-
-unsigned crc32(const unsigned char* data, size_t n, unsigned crc = 0xffffffffu) {
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc;
-}
-
-unsigned adler32(const std::string& d) {
-    unsigned a = 1, b = 0;
-    for (unsigned char c : d) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-void chunk(FILE* f, const char* type, const std::string& data) {
-    putU32(f, static_cast<unsigned>(data.size()));
-    std::string all = std::string(type, 4) + data;
-    fwrite(all.data(), 1, all.size(), f);
-    putU32(f, crc32(reinterpret_cast<const unsigned char*>(all.data()), all.size()) ^ 0xffffffffu);
-}
-
-// A plain PNG writer with stored (uncompressed) deflate blocks.
+// The window picture (bottom row first, as GL reads it) as a PNG file.
 void writePng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgbBottomUp) {
-    std::string raw;
-    for (int y = h - 1; y >= 0; --y) {
-        raw.push_back(0);
-        raw.append(reinterpret_cast<const char*>(&rgbBottomUp[static_cast<size_t>(y) * w * 3]),
-                   static_cast<size_t>(w) * 3);
-    }
-    std::string z = "\x78\x01";
-    size_t pos = 0;
-    while (pos < raw.size() || raw.empty()) {
-        size_t n = raw.size() - pos;
-        if (n > 65535) n = 65535;
-        bool last = pos + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<char>(n & 0xff));
-        z.push_back(static_cast<char>(n >> 8));
-        z.push_back(static_cast<char>(~n & 0xff));
-        z.push_back(static_cast<char>((~n >> 8) & 0xff));
-        z.append(raw, pos, n);
-        pos += n;
-        if (raw.empty()) break;
-    }
-    unsigned ad = adler32(raw);
-    for (int s = 24; s >= 0; s -= 8) z.push_back(static_cast<char>((ad >> s) & 0xff));
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
-    std::string ihdr;
-    for (int v : {w, h}) {
-        for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<char>((v >> s) & 0xff));
-    }
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
-    chunk(f, "IHDR", ihdr);
-    chunk(f, "IDAT", z);
-    chunk(f, "IEND", "");
-    fclose(f);
+    std::string rows;
+    const size_t rowBytes = static_cast<size_t>(w) * 3;
+    for (int y = h - 1; y >= 0; --y)
+        rows.append(reinterpret_cast<const char*>(&rgbBottomUp[static_cast<size_t>(y) * rowBytes]), rowBytes);
+    vt::writeFile(path, fixture::pngBytes(w, h, fixture::RGB, 8, rows));
 }
 }  // namespace
 
