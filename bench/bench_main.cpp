@@ -26,10 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/lane_level.h"
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "engine/video.h"
@@ -93,50 +95,18 @@ struct Plan {
 
 // ---------------------------------------------------------------- levels
 
-// A generated course with the same density all along: a lane of plain blocks
-// 1000 apart, red (Hurt) pillars on one side, blue (Ice) pillars on the
-// other, and a lift (a mover with Start) every 20 lane blocks.
-bool writeGeneratedLevel(const char* path, int count) {
-    std::vector<LevelObject> slots(static_cast<size_t>(count));
-    int n = 0;
-    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
-        if (n >= count) return nullptr;
-        LevelObject& s = slots[static_cast<size_t>(n++)];
-        s.kind = kind;
-        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{2, 1, 1});
-        return s.block;
-    };
-    for (int j = 0; n < count; ++j) {
-        const int z = j * 1000;
-        add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
-        if (j % 4 == 1) add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
-        if (j % 4 == 3) add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
-        if (j % 20 == 10) {
-            Block* b = add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
-            if (b) {
-                b->endX = -6000;
-                b->endY = 2000;
-                b->endZ = z;
-                b->flags = BlockFlag::Move | BlockFlag::Start | (2 << BlockFlag::PeriodShift);
-            }
-        }
-    }
-    MedalTimes medals;
-    bool ok = writeLevelFile(path, LevelView(slots.data(), count), medals);
-    return ok;
-}
 
 // The shipped map with the most blocks.
 std::string heaviestMap(const std::string& dataDir, int* blocks) {
     std::string best;
     int bestCount = -1;
     std::string dir = dataDir + "/maps";
-    FILE* list = popen(("ls " + dir + "/*.slv 2>/dev/null").c_str(), "r");
-    if (!list) return best;
-    char line[1024];
-    while (std::fgets(line, sizeof line, list)) {
-        std::string path = line;
-        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+    std::vector<std::string> names;
+    listDirectory(dir.c_str(), names);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".slv") != 0) continue;
+        std::string path = dir + "/" + name;
         LevelObject* slots = nullptr;
         int count = 0;
         MedalTimes medals;
@@ -147,12 +117,24 @@ std::string heaviestMap(const std::string& dataDir, int* blocks) {
         }
         freeLevel(slots, count);
     }
-    pclose(list);
     *blocks = bestCount;
     return best;
 }
 
 // ------------------------------------------------------------- work dir
+
+bool copyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buffer[65536];
+    size_t n;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+    std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
+}
 
 std::string makeWorkDir(const std::string& dataDir) {
     char pattern[] = "/tmp/vantrel-bench-XXXXXX";
@@ -460,13 +442,16 @@ int main(int argc, char** argv) {
     }
     std::string heavyName = heavySource.substr(heavySource.rfind('/') + 1);
     std::string heavyMap = "maps/" + heavyName;
-    std::system(("cp '" + heavySource + "' '" + heavyMap + "'").c_str());
+    if (!copyFile(heavySource, heavyMap)) {
+        std::fprintf(stderr, "bench: could not copy %s\n", heavySource.c_str());
+        return 1;
+    }
     writeSettings();
     const int sizes[3] = {1000, 4000, 8000};
     for (int n : sizes) {
         char path[64];
         std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
-        if (!writeGeneratedLevel(path, n)) {
+        if (!writeLaneLevel(path, n, 0, 2)) {
             std::fprintf(stderr, "bench: cannot write %s\n", path);
             return 1;
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lane_level.h"
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
@@ -25,36 +26,6 @@ namespace {
 
 const int W = 1024, H = 768;
 
-// A lane with red and blue pillars (halos) and lifts, count blocks long.
-void writeLongLevel(const char* path, int count) {
-    std::vector<LevelObject> slots(static_cast<size_t>(count));
-    int n = 0;
-    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
-        if (n >= count) return nullptr;
-        LevelObject& s = slots[static_cast<size_t>(n++)];
-        s.kind = kind;
-        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{2, 1, 1});
-        return s.block;
-    };
-    for (int j = 0; n < count; ++j) {
-        const int z = j * 1000;
-        add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
-        if (j % 4 == 1) add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
-        if (j % 4 == 3) add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
-        if (j % 20 == 10) {
-            Block* b = add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
-            if (b) {
-                // A lift far behind its stored place: movers never end a walk.
-                b->endX = -6000;
-                b->endY = 2000;
-                b->endZ = z - 30000;
-                b->flags = BlockFlag::Move | BlockFlag::Start | (1 << BlockFlag::PeriodShift);
-            }
-        }
-    }
-    MedalTimes medals;
-    ASSERT_TRUE(writeLevelFile(path, LevelView(slots.data(), count), medals));
-}
 
 class DrawWalks : public DataDirTest {
 protected:
@@ -149,7 +120,8 @@ protected:
 }  // namespace
 
 TEST_F(DrawWalks, LongLevelLooksTheSameWithEveryDetailAndShadow) {
-    writeLongLevel("maps/long.slv", 3000);
+    // Lifts far behind their stored place: movers never end a walk.
+    ASSERT_TRUE(writeLaneLevel("maps/long.slv", 3000, 30000, 1));
     ASSERT_EQ(mode->loadLevel("maps/long.slv"), 0);
     for (int details : {0, 3}) {
         settings[SetDetails] = details;

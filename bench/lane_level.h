@@ -1,0 +1,40 @@
+// A generated course of the same density all along: a lane of plain blocks
+// 1000 apart, red (Hurt) pillars on one side, blue (Ice) pillars on the
+// other, and a lift (a mover with Start) every 20 lane blocks. The benchmark
+// measures on it; the drawing tests compare walks over it.
+#pragma once
+#include <vector>
+
+#include "world/block.h"
+#include "world/level.h"
+
+// liftReachBack: how far behind its stored place a lift's other end lies (0:
+// it goes straight up). liftPeriod: the lifts' period.
+inline bool writeLaneLevel(const char* path, int count, int liftReachBack, int liftPeriod) {
+    std::vector<LevelObject> slots(static_cast<size_t>(count));
+    int n = 0;
+    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
+        if (n >= count) return nullptr;
+        LevelObject& s = slots[static_cast<size_t>(n++)];
+        s.kind = kind;
+        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{2, 1, 1});
+        return s.block;
+    };
+    for (int j = 0; n < count; ++j) {
+        const int z = j * 1000;
+        add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
+        if (j % 4 == 1) add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
+        if (j % 4 == 3) add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
+        if (j % 20 == 10) {
+            Block* b = add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
+            if (b) {
+                b->endX = -6000;
+                b->endY = 2000;
+                b->endZ = z - liftReachBack;
+                b->flags = BlockFlag::Move | BlockFlag::Start | (liftPeriod << BlockFlag::PeriodShift);
+            }
+        }
+    }
+    MedalTimes medals;
+    return writeLevelFile(path, LevelView(slots.data(), count), medals);
+}
