@@ -140,6 +140,23 @@ key() { xdotool key --delay 60 "$@"; }
 brightest() { convert "$1" -colorspace Gray -format "%[fx:maxima]" info:; }
 blank() { awk -v m="$(brightest "$1")" 'BEGIN { exit !(m < 0.05) }'; }
 
+# Waits (at most $1 seconds) for a picture that is not black all over and
+# prints it. Loading (the images at start-up, a level) draws nothing, for
+# however long it takes on a busy machine.
+drawn() {
+    local limit=$1 shot start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        alive || fail "the program ended unexpectedly"
+        shot=$(capture) || exit 1
+        if ! blank "$shot"; then echo "$shot"; return 0; fi
+        sleep 0.3
+    done
+    return 1
+}
+
+# The first picture after start-up, once drawn and come to rest.
+first_picture() { drawn "$1" >/dev/null && settle 15; }
+
 keep() { cp "$1" "$ART/e2e_$2.png"; echo "screenshot: $ART/e2e_$2.png"; }
 
 # The options leg and the end: from the title menu at entry 0, turn to the
@@ -184,8 +201,7 @@ options_and_quit() {
 
 # --- start, and the title menu
 start_game
-menu=$(settle 15) || exit 1
-blank "$menu" && fail "the title menu is blank"
+menu=$(first_picture 30) || fail "the title menu is blank"
 keep "$menu" menu
 
 # --- turn the carousel to the next entry and back
@@ -211,14 +227,12 @@ if blank "$maps"; then
     echo "NOTE: the map list draws nothing in this build; the time-attack leg is left out"
     kill -KILL "$PID"; wait "$PID" 2>/dev/null; PID=""
     start_game
-    menu=$(settle 15) || exit 1
+    menu=$(first_picture 30) || fail "the title menu is blank"
 else
     # --- start the first map and drive
     key Return
     race=$(changed_from "$maps" 20) || fail "Return in the map list did not start a map"
-    sleep 1
-    race=$(capture) || exit 1
-    blank "$race" && fail "the time attack is blank"
+    race=$(drawn 20) || fail "the time attack is blank"
     keep "$race" time_attack
     xdotool keydown Up
     sleep 2
