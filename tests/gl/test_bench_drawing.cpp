@@ -32,11 +32,7 @@ protected:
     TimeAttack* mode = nullptr;
     void SetUp() override {
         DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
-        settings[SetSounds] = 0;
+        vt::openWithDefaultSettings(W, H);
         settings[SetMipmaps] = 0;
         ASSERT_EQ(loadTextures(), 0);
         buildRoundGeometry();

@@ -18,20 +18,12 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
+#include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 
 namespace {
-SDL_Event keyDown(SDLKey sym, Uint16 unicode) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = sym;
-    event.key.keysym.unicode = unicode;
-    return event;
-}
+using vt::keyDown;
 
 // A small screen that follows the console convention and counts what it
 // receives; its step counter follows the fixed-step rule.
@@ -88,10 +80,7 @@ protected:
     Gamestate* savedCurrent = nullptr;
 
     void SetUp() override {
-        vt::ensureGLWindow(1024, 768);
-        setDefaultSettings();
-        settings[SetWidth] = 1024;
-        settings[SetHeight] = 768;
+        vt::openWithDefaultSettings();
         wireframe = false;
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_CULL_FACE);

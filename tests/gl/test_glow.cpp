@@ -76,10 +76,7 @@ protected:
 
     void SetUp() override {
         DataDirTest::SetUp();
-        vt::ensureGLWindow(1024, 768);
-        setDefaultSettings();
-        settings[SetWidth] = 1024;
-        settings[SetHeight] = 768;
+        vt::openWithDefaultSettings();
         savedScreen = currentScreen;
         currentScreen = &screen;
         ASSERT_EQ(0, loadExtensions()) << "this GL offers every glow extension";

@@ -67,11 +67,7 @@ protected:
     Menu menu;
     void SetUp() override {
         EmptyDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
+        vt::openWithDefaultSettings(W, H);
         ASSERT_TRUE(menutest::writeStandInGraphics("stand"));
         ASSERT_TRUE(menutest::loadGraphics());
         debugMode = false;
@@ -278,11 +274,7 @@ class MenuScreenshotTest : public DataDirTest {
 protected:
     void SetUp() override {
         DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
+        vt::openWithDefaultSettings(W, H);
         ASSERT_TRUE(menutest::loadGraphics());
     }
     void TearDown() override {

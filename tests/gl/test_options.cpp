@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
+#include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 const int W = 1024, H = 768;
 
-SDL_Event keyDown(int sym) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    return event;
-}
+using vt::keyDown;
 
 void beginFrame() {
     glBlendFunc(GL_ONE, GL_ONE);
@@ -186,11 +180,7 @@ class OptionsScreenshotTest : public DataDirTest {
 protected:
     void SetUp() override {
         DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
+        vt::openWithDefaultSettings(W, H);
         ASSERT_TRUE(menutest::loadGraphics());
         saveSettings();
     }

@@ -33,37 +33,14 @@ struct Picture {
     }
 };
 
-class ScreenDraw : public DataDirTest {
+class ScreenDraw : public RunScreensTest {
 protected:
-    TimeAttack* mode = nullptr;
-    MapSel* list = nullptr;
-    void SetUp() override {
-        DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
-        settings[SetSounds] = 0;
-        vt::loadGameArt();
-        screens[ScreenMapSel] = list = new MapSel();
-        screens[ScreenTimeAttack] = mode = new TimeAttack();
-        screens[ScreenLevelEnd] = new LevelEnd();
-        screens[ScreenConsole] = new Console();
-        screens[ScreenConsole]->enter();
-    }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
-        selectedMap = 0;
-        mapListTop = 0;
         debugMode = false;
-        DataDirTest::TearDown();
+        RunScreensTest::TearDown();
     }
     void playMap(const char* name) {
-        list->enter();
+        mapSel->enter();
         for (int i = 0; i < mapCount; ++i)
             if (std::strcmp(mapRecords[i].name, name) == 0) selectedMap = i;
         ASSERT_EQ(mode->loadLevel((std::string("maps/") + name).c_str()), 0);
@@ -246,13 +223,13 @@ TEST_F(ScreenDraw, DebugLinesInYellow) {
 
 TEST_F(ScreenDraw, MapListMedalsAndArrows) {
     for (int i = 0; i < 12; ++i) vt::writeFile("maps/z" + std::to_string(10 + i) + ".slv", "x");
-    list->enter();
+    mapSel->enter();
     ASSERT_EQ(mapCount, 21);
-    currentScreen = list;
+    currentScreen = mapSel;
     mapRecords[0].medal = -1;
-    Picture none = draw(list);
+    Picture none = draw(mapSel);
     mapRecords[0].medal = 0;
-    Picture gold = draw(list, "mapsel-gold-medal");
+    Picture gold = draw(mapSel, "mapsel-gold-medal");
     // The icon of the first row: x 0.685W..0.702W, from 0.716H down 0.022H.
     int x0 = int(0.685 * W), x1 = int(0.702 * W), y1 = int(0.716 * H), y0 = y1 - int(0.022 * H);
     long redGain = gold.sum(0, x0, y0, x1, y1) - none.sum(0, x0, y0, x1, y1);
@@ -268,15 +245,14 @@ TEST_F(ScreenDraw, MapListMedalsAndArrows) {
     EXPECT_GT(blueOf(gold, 0.3, 0.335), blueOf(gold, 0.7, 0.735) + 500);
     for (int i = 0; i < 30; ++i) {
         SDL_Event e = vt::keyEvent(true, SDLK_DOWN);
-        list->handleEvent(e, e.key.keysym);
+        mapSel->handleEvent(e, e.key.keysym);
     }
-    Picture bottom = draw(list, "mapsel-scrolled");
+    Picture bottom = draw(mapSel, "mapsel-scrolled");
     EXPECT_GT(blueOf(bottom, 0.7, 0.735), blueOf(bottom, 0.3, 0.335) + 500);
 }
 
 TEST_F(ScreenDraw, ResultScreens) {
     playMap("01-first-flight.slv");
-    LevelEnd* end = static_cast<LevelEnd*>(screens[ScreenLevelEnd]);
     RunResult run;
     run.newRecord = true;
     run.totalMs = 8954;

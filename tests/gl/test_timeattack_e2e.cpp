@@ -29,11 +29,7 @@ const char* const Holder = "Ace {Pilot}";
 
 // The game as start-up leaves it, with the map list current.
 void startGame() {
-    vt::ensureGLWindow(1024, 768);
-    setDefaultSettings();
-    settings[SetWidth] = 1024;
-    settings[SetHeight] = 768;
-    settings[SetSounds] = 0;
+    vt::openWithDefaultSettings();
     vt::loadGameArt();
     createScreens();
     screens[ScreenConsole]->enter();

@@ -45,37 +45,13 @@ std::vector<std::string> shippedMaps() {
 
 std::string stem(const std::string& level) { return level.substr(0, level.find('.')); }
 
-// The screens a time-attack run passes through.
-class MapRun : public DataDirTest {
+// A run starts from the map list.
+class MapRun : public RunScreensTest {
 protected:
-    MapSel* mapSel = nullptr;
-    TimeAttack* mode = nullptr;
-    LevelEnd* end = nullptr;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::ensureGLWindow(1024, 768);
-        setDefaultSettings();
-        settings[SetWidth] = 1024;
-        settings[SetHeight] = 768;
-        settings[SetSounds] = 0;
-        vt::loadGameArt();
-        screens[ScreenMapSel] = mapSel = new MapSel();
-        screens[ScreenTimeAttack] = mode = new TimeAttack();
-        screens[ScreenLevelEnd] = end = new LevelEnd();
-        screens[ScreenConsole] = new Console();
-        screens[ScreenConsole]->enter();
+        RunScreensTest::SetUp();
         currentScreen = mapSel;
         mapSel->enter();
-    }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
-        selectedMap = 0;
-        mapListTop = 0;
-        DataDirTest::TearDown();
     }
 
     // Selects the map by name and starts it as the map list's Return does.

@@ -12,10 +12,18 @@
 
 #include "engine/gamestate.h"
 #include "engine/draw2d.h"
+#include "engine/console.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "engine/video.h"
+#include "singleplayer/levelend.h"
+#include "singleplayer/mapsel.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+#include "support/events.h"
+#include "support/gl_window.h"
+#include "support/testdir.h"
 #include "world/round.h"
 
 namespace vt {
@@ -67,17 +75,6 @@ inline bool readScript(const std::string& path, std::vector<ScriptEvent>& events
     return true;
 }
 
-inline SDL_Event keyEvent(bool down, int sym, Uint16 unicode = 0) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(sym);
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-
 // The pictures the game loads at start-up, from the working directory's
 // data; once per process (the GL names outlive each test's folder).
 inline void loadGameArt() {
@@ -92,3 +89,32 @@ inline void loadGameArt() {
 }
 
 }  // namespace vt
+
+// The screens a time-attack run passes through (the map list, the run, the
+// result screen and the console), in a 1024 x 768 window with the game's art.
+class RunScreensTest : public DataDirTest {
+protected:
+    MapSel* mapSel = nullptr;
+    TimeAttack* mode = nullptr;
+    LevelEnd* end = nullptr;
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::openWithDefaultSettings();
+        vt::loadGameArt();
+        screens[ScreenMapSel] = mapSel = new MapSel();
+        screens[ScreenTimeAttack] = mode = new TimeAttack();
+        screens[ScreenLevelEnd] = end = new LevelEnd();
+        screens[ScreenConsole] = new Console();
+        screens[ScreenConsole]->enter();
+    }
+    void TearDown() override {
+        for (int i = 0; i < ScreenCount; ++i) {
+            delete screens[i];
+            screens[i] = nullptr;
+        }
+        currentScreen = nullptr;
+        selectedMap = 0;
+        mapListTop = 0;
+        DataDirTest::TearDown();
+    }
+};

@@ -63,6 +63,14 @@ void ensureGLWindow(int width, int height) {
     initGl(width, height);
 }
 
+void openWithDefaultSettings(int width, int height) {
+    ensureGLWindow(width, height);
+    setDefaultSettings();
+    settings[SetWidth] = width;
+    settings[SetHeight] = height;
+    settings[SetSounds] = 0;
+}
+
 std::vector<unsigned char> readPixels(int x, int y, int width, int height, bool front) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
     glReadBuffer(front ? GL_FRONT : GL_BACK);

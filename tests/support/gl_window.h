@@ -7,6 +7,9 @@ namespace vt {
 // Opens the shared window (once) at the given size with the game's GL
 // attributes and fixed state (initGl). Later calls with another size resize it.
 void ensureGLWindow(int width = 1024, int height = 768);
+// The shared window at this size, with the default settings for a window of
+// that size and no sound: where most drawing tests start.
+void openWithDefaultSettings(int width = 1024, int height = 768);
 // Reads the back or front buffer as RGB rows, bottom row first.
 std::vector<unsigned char> readPixels(int x, int y, int width, int height, bool front = false);
 // Writes the current frame (back buffer) as a PNG into the artefacts folder

@@ -7,17 +7,10 @@
 
 #include "engine/console.h"
 #include "engine/settings.h"
+#include "support/events.h"
 
 namespace {
-SDL_Event keyDown(SDLKey sym, Uint16 unicode = 0) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.keysym.sym = sym;
-    event.key.keysym.unicode = unicode;
-    return event;
-}
+using vt::keyDown;
 
 class ConsoleTest : public ::testing::Test {
 protected:

@@ -7,27 +7,13 @@
 #include "engine/gamestate.h"
 #include "engine/settings.h"
 #include "singleplayer/menu.h"
+#include "support/events.h"
 #include "support/testdir.h"
 
 namespace {
 
-struct StandInScreen : Gamestate {
-    int entered = 0;
-    void enter() override { ++entered; }
-    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
-    void draw() override {}
-    void update(int) override {}
-};
+using vt::StandInScreen;
 
-SDL_Event keyEvent(int sym, bool down = true) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    return event;
-}
 
 // The entry whose block faces the viewer at a carousel angle.
 int facingEntry(int angle) { return (((-angle / 60) % 6) + 6) % 6; }
@@ -57,7 +43,7 @@ protected:
         consoleReturnScreen = savedConsoleReturn;
     }
     int press(int sym) {
-        SDL_Event event = keyEvent(sym);
+        SDL_Event event = vt::keyDown(sym);
         return menu.handleEvent(event, event.key.keysym);
     }
     void steps(int n) {
@@ -177,7 +163,7 @@ TEST_F(MenuTest, HopPeaksAndLands) {
 
 TEST_F(MenuTest, NoSecondHopInTheAir) {
     Menu plain;
-    SDL_Event right = keyEvent(SDLK_RIGHT);
+    SDL_Event right = vt::keyDown(SDLK_RIGHT);
     plain.handleEvent(right, right.key.keysym);
     std::vector<int> alone = hopHeights(plain, 23);
 
@@ -272,7 +258,7 @@ TEST_F(MenuTest, TabAndBackquoteOpenTheConsole) {
 
 TEST_F(MenuTest, OnlyKeyDownCounts) {
     for (int sym : {SDLK_ESCAPE, SDLK_RETURN, SDLK_RIGHT, SDLK_TAB}) {
-        SDL_Event up = keyEvent(sym, false);
+        SDL_Event up = vt::keyEvent(false, sym);
         EXPECT_EQ(menu.handleEvent(up, up.key.keysym), 0);
     }
     EXPECT_EQ(menu.turning, 0);

@@ -12,29 +12,16 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
+#include "support/events.h"
 #include "support/testdir.h"
 
 namespace {
 
 // Stands in for every screen of the table, so that switchScreen can be
 // followed without drawing anything.
-struct StandInScreen : Gamestate {
-    int entered = 0;
-    void enter() override { ++entered; }
-    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
-    void draw() override {}
-    void update(int) override {}
-};
+using vt::StandInScreen;
 
-SDL_Event keyDown(int sym) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    return event;
-}
+using vt::keyDown;
 
 class OptionsTest : public EmptyDirTest {
 protected:

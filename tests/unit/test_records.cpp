@@ -8,6 +8,7 @@
 
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
+#include "support/events.h"
 #include "support/testdir.h"
 
 namespace {
@@ -182,13 +183,7 @@ TEST_F(Records, TotalsAndTimeParts) {
 }
 
 namespace {
-SDL_Event keyDown(SDLKey sym) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    return e;
-}
+using vt::keyDown;
 void press(MapSel& sel, SDLKey sym, int times = 1) {
     for (int i = 0; i < times; ++i) {
         SDL_Event e = keyDown(sym);

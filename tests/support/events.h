@@ -1,0 +1,34 @@
+// Key events as SDL delivers them, and a screen that stands in for any other,
+// for tests that drive screens by hand.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <cstring>
+
+#include "engine/gamestate.h"
+
+namespace vt {
+
+inline SDL_Event keyEvent(bool down, int sym, Uint16 unicode = 0) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    e.key.keysym.unicode = unicode;
+    return e;
+}
+
+inline SDL_Event keyDown(int sym, Uint16 unicode = 0) { return keyEvent(true, sym, unicode); }
+
+// Counts how often it is entered and does nothing else.
+struct StandInScreen : Gamestate {
+    int entered = 0;
+    void enter() override { ++entered; }
+    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
+    void draw() override {}
+    void update(int) override {}
+};
+
+}  // namespace vt
