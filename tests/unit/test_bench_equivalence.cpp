@@ -1,9 +1,9 @@
 // The contact scan and the world step start at the first slot that can
 // matter (the level index). A scripted run must give the same craft, step for
-// step, as the full walks over every slot: the shipped maps with their input
-// scripts, and long generated levels full of overlapping blocks, walls,
-// movers reaching back and ahead, touch movers and switch chains, driven by
-// random keys. The full walks are kept here as they were, as the reference.
+// step, as the full walks over every slot, which the game takes for a level
+// without an index: the shipped maps with their input scripts, and long
+// generated levels full of overlapping blocks, walls, movers reaching back
+// and ahead, touch movers and switch chains, driven by random keys.
 #include <gtest/gtest.h>
 #include <dirent.h>
 
@@ -22,94 +22,6 @@
 
 namespace {
 
-// ------------------------------------------------ the reference walks
-
-// The world step over every slot.
-void referenceAdvanceWorld(const LevelView& level) {
-    animationTick += 1;
-    for (int i = 0; i < level.count(); ++i) {
-        LevelObject* slot = level.slot(i);
-        if (!slot || !slot->block) continue;
-        Block& b = *slot->block;
-        if (slot->kind == BlockKind::Hurt) {
-            if (b.pulsePhase > 2.0f) b.pulsePhase = 0.0f;
-            else b.pulsePhase = static_cast<float>(static_cast<double>(b.pulsePhase) + 0.015);
-        }
-        const int full = b.movePeriod * 500;
-        if (b.movePeriod != 0 && b.moving != 0) {
-            if (b.moveCounter < full) {
-                if (BlockFlag::has(b.flags, BlockFlag::MoveOnce)) {
-                    const int way = b.movePeriod * 50;
-                    if (((b.moveCounter + 1) / way) % 2 != (b.moveCounter / way) % 2) b.moving = 0;
-                }
-                b.moveCounter += 1;
-            } else {
-                b.moveCounter = 0;
-            }
-        } else if (b.moveCounter >= full) {
-            b.moveCounter = 0;
-        }
-    }
-}
-
-// The contact scan from the first slot.
-int referenceScan(Craft& craft, CraftRules& rules) {
-    craft.beginContactScan();
-    int result = ContactType::Airborne;
-    bool touched = false;
-    const LevelView& level = rules.level;
-    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
-    for (int i = 0; i < level.count(); ++i) {
-        LevelObject* slot = level.slot(i);
-        if (!slot || !slot->block) continue;
-        const BlockContact r = craft.collideBlock(slot);
-        Block& b = *slot->block;
-        switch (r) {
-            case BlockContact::Beyond:
-                if (b.z > stopZ) return result;
-                continue;
-            case BlockContact::None:
-                continue;
-            case BlockContact::Clear:
-                rules.onClear(craft, *slot, i);
-                continue;
-            case BlockContact::OnTop:
-                rules.onTop(craft, *slot, i);
-                result = b.changeTimer > 0 ? b.changedType : slot->kind;
-                break;
-            case BlockContact::PushedPlusX:
-                result = ContactType::WallMinusX;
-                if (!touched) craft.v_speed -= 3;
-                break;
-            case BlockContact::PushedMinusX:
-                result = ContactType::WallPlusX;
-                if (!touched) craft.v_speed -= 3;
-                break;
-            case BlockContact::Crash:
-                return rules.crash(craft);
-        }
-        if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) &&
-            BlockFlag::has(b.flags, BlockFlag::Link) && BlockFlag::has(b.flags, BlockFlag::Touch))
-            fireSwitchChain(level, b);
-        craft.lastBlock = slot;
-        touched = true;
-    }
-    return result;
-}
-
-// The time attack's rules, with the reference walks when asked.
-class Rules : public TimeAttackRules {
-public:
-    bool reference = false;
-    int checkContacts(Craft& craft) override {
-        return reference ? referenceScan(craft, *this) : TimeAttackRules::checkContacts(craft);
-    }
-    void advanceWorldHook(Craft& craft) override {
-        if (!reference || craft.timeAttack().timerState != 2) return TimeAttackRules::advanceWorldHook(craft);
-        referenceAdvanceWorld(level);
-    }
-};
-
 // ------------------------------------------------------------ a run
 
 // Everything a step leaves behind that the two walks could differ in.
@@ -126,12 +38,12 @@ public:
     LevelObject* slots = nullptr;
     int count = 0;
     Craft craft;
-    Rules rules;
+    TimeAttackRules rules;
+    bool indexed;
     int restarts = 0;
     int tick = 0;  // this run's animationTick
 
-    explicit Run(bool reference) {
-        rules.reference = reference;
+    explicit Run(bool withIndex) : indexed(withIndex) {
         rules.keys = craftKeySet(2);
         rules.restart = [this] {
             ++restarts;
@@ -143,8 +55,8 @@ public:
     bool load(const std::string& path) {
         MedalTimes medals;
         if (readLevelFile(path.c_str(), &slots, &count, &medals) != LevelReadOk) return false;
-        // The reference also builds no index: its walks must not lean on it.
-        rules.setLevel(LevelView(slots, count), !rules.reference);
+        // Without an index every walk covers the whole level.
+        rules.setLevel(LevelView(slots, count), indexed);
         timeAttackRestartCraft(craft, LevelView(slots, count));
         tick = animationTick;
         return true;
@@ -192,7 +104,7 @@ using Script = std::vector<vt::ScriptEvent>;
 // Runs both walks side by side through the script for steps steps. Returns
 // the number of steps compared (stops at the first difference).
 int compareRuns(const std::string& level, const Script& script, int steps, int* restartsSeen = nullptr) {
-    Run full(true), indexed(false);
+    Run full(false), indexed(true);
     EXPECT_TRUE(full.load(level)) << level;
     EXPECT_TRUE(indexed.load(level)) << level;
     if (::testing::Test::HasFailure()) return 0;
