@@ -169,27 +169,6 @@ public:
     void update(int) override {}
 };
 
-// Puts the running craft on top of slot i's block, 500 into it, with its
-// camera behind it as a restart sets it.
-void placeCraft(TimeAttack& ta, int slot) {
-    ta.reset();
-    const Block& b = *ta.levelObjects[slot].block;
-    Craft& c = ta.craft;
-    const int dx = (b.x - b.sizeX / 2) - c.x;
-    const int dy = (b.y + 150) - c.y;
-    const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
-    c.x += dx;
-    c.y += dy;
-    c.z += dz;
-    c.prevX = c.x;
-    c.prevY = c.y;
-    c.prevZ = c.z;
-    c.camera.eye.x += dx;
-    c.camera.eye.y += dy;
-    c.camera.eye.z += dz;
-    c.timeAttack().timerState = 2;
-}
-
 // Slot indices of static blocks at fractions of the level.
 std::vector<int> coursePoints(TimeAttack& ta, const std::vector<double>& fractions) {
     std::vector<int> points;

@@ -1,11 +1,14 @@
 // A generated course of the same density all along: a lane of plain blocks
 // 1000 apart, red (Hurt) pillars on one side, blue (Ice) pillars on the
 // other, and a lift (a mover with Start) every 20 lane blocks. The benchmark
-// measures on it; the drawing tests compare walks over it.
+// measures on it; the drawing tests compare walks over it. Both place the
+// running craft on its blocks the same way (placeCraft).
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "world/block.h"
+#include "singleplayer/timeattack.h"
 #include "world/level.h"
 
 // liftReachBack: how far behind its stored place a lift's other end lies (0:
@@ -37,4 +40,26 @@ inline bool writeLaneLevel(const char* path, int count, int liftReachBack, int l
     }
     MedalTimes medals;
     return writeLevelFile(path, LevelView(slots.data(), count), medals);
+}
+
+// Puts the running craft on top of slot i's block, 500 into it (or half
+// its length), with its
+// camera behind it as a restart sets it.
+inline void placeCraft(TimeAttack& ta, int slot) {
+    ta.reset();
+    const Block& b = *ta.levelObjects[slot].block;
+    Craft& c = ta.craft;
+    const int dx = (b.x - b.sizeX / 2) - c.x;
+    const int dy = (b.y + 150) - c.y;
+    const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
+    c.x += dx;
+    c.y += dy;
+    c.z += dz;
+    c.prevX = c.x;
+    c.prevY = c.y;
+    c.prevZ = c.z;
+    c.camera.eye.x += dx;
+    c.camera.eye.y += dy;
+    c.camera.eye.z += dz;
+    c.timeAttack().timerState = 2;
 }

@@ -50,24 +50,6 @@ protected:
         DataDirTest::TearDown();
     }
 
-    // The craft running, standing on slot i's block.
-    void placeOn(int i) {
-        mode->reset();
-        const Block& b = *mode->levelObjects[i].block;
-        Craft& c = mode->craft;
-        const int dx = b.x - b.sizeX / 2 - c.x, dy = b.y + 150 - c.y, dz = b.z + 500 - c.z;
-        c.x += dx;
-        c.y += dy;
-        c.z += dz;
-        c.prevX = c.x;
-        c.prevY = c.y;
-        c.prevZ = c.z;
-        c.camera.eye.x += dx;
-        c.camera.eye.y += dy;
-        c.camera.eye.z += dz;
-        c.timeAttack().timerState = 2;
-    }
-
     // The normal pass of a frame, read back.
     std::vector<unsigned char> frame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -91,7 +73,7 @@ protected:
             settings[SetShadowDist] = d.shadowDist;
             for (int slot : slots) {
                 SCOPED_TRACE(testing::Message() << "slot " << slot << ", Draw-Dist " << d.drawDist);
-                placeOn(slot);
+                placeCraft(*mode, slot);
                 // A few steps: the lifts move, the pulse runs.
                 for (int s = 0; s < 30; ++s) {
                     mode->stepAccumulator = 0;
