@@ -21,17 +21,13 @@ const Command commands[] = {
     {"wireframe on",
      [] {
          wireframe = true;
-         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-         glDisable(GL_TEXTURE_2D);
-         glDisable(GL_CULL_FACE);
+         setWireframeDrawing(true);
      },
      "Wireframemode now on"},
     {"wireframe off",
      [] {
          wireframe = false;
-         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-         glEnable(GL_TEXTURE_2D);
-         glEnable(GL_CULL_FACE);
+         setWireframeDrawing(false);
      },
      "Wireframemode now off"},
     {"debug off", [] { debugMode = false; }, "Debugmode now off"},
@@ -107,15 +103,9 @@ void Console::runCommand() {
         }
     }
     if (const char* word = std::strstr(input, "texset")) {
-        const int loaded = settings[SetStyle];
-        settings[SetStyle] = consoleStyleNumber(word + 6);
-        if (loadTextures() == 0) {
-            print("Changed set of textures");
-        } else {
-            // The old textures stay in use, and so does the style they belong to.
-            settings[SetStyle] = loaded;
-            print("Textures not found.");
-        }
+        // On failure the old textures stay in use, and so does their style.
+        print(setAndReloadTextures(SetStyle, consoleStyleNumber(word + 6)) ? "Changed set of textures"
+                                                                           : "Textures not found.");
         return;
     }
     if (const char* word = std::strstr(input, "animspeed")) {
@@ -192,11 +182,7 @@ void Console::draw() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_CULL_FACE);
-    }
+    if (wireframe) setWireframeDrawing(true);
 
     for (int i = HistoryLines - 1; i >= 0; --i) {
         const int y = static_cast<int>(0.977 * height - 0.013 * height * (HistoryLines - 1 - i));

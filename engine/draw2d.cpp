@@ -9,21 +9,34 @@ GLuint puffListBase = 0;
 
 float minFloat(float a, float b) { return a < b ? a : b; }
 
-void beginWindow2D() {
+void beginOrtho2D(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0, settings[SetWidth], 0, settings[SetHeight]);
+    gluOrtho2D(0, width, 0, height);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
 }
+
+void beginWindow2D() { beginOrtho2D(settings[SetWidth], settings[SetHeight]); }
 
 void endWindow2D() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void quadVertices(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom) {
+    glTexCoord2f(uLeft, vBottom);
+    glVertex2i(left, bottom);
+    glTexCoord2f(uRight, vBottom);
+    glVertex2i(right, bottom);
+    glTexCoord2f(uRight, vTop);
+    glVertex2i(right, top);
+    glTexCoord2f(uLeft, vTop);
+    glVertex2i(left, top);
 }
 
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
@@ -34,10 +47,7 @@ void drawTitleBand(int left, int bottom, int right, int top, float vTop, float v
     glBindTexture(GL_TEXTURE_2D, titleTexture);
     beginWindow2D();
     glBegin(GL_QUADS);
-    glTexCoord2f(0, vBottom); glVertex2i(left, bottom);
-    glTexCoord2f(1, vBottom); glVertex2i(right, bottom);
-    glTexCoord2f(1, vTop); glVertex2i(right, top);
-    glTexCoord2f(0, vTop); glVertex2i(left, top);
+    quadVertices(left, bottom, right, top, 0, 1, vTop, vBottom);
     glEnd();
     endWindow2D();
     glColor3f(1, 1, 1);
@@ -46,28 +56,19 @@ void drawTitleBand(int left, int bottom, int right, int top, float vTop, float v
     glDisable(GL_BLEND);
 }
 
-namespace {
-
-// One axis-aligned quad, counter-clockwise as seen: bottom left, bottom
-// right, top right, top left. u runs left to right, v top to bottom.
-void quad(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom) {
-    glTexCoord2f(uLeft, vBottom);
-    glVertex2i(left, bottom);
-    glTexCoord2f(uRight, vBottom);
-    glVertex2i(right, bottom);
-    glTexCoord2f(uRight, vTop);
-    glVertex2i(right, top);
-    glTexCoord2f(uLeft, vTop);
-    glVertex2i(left, top);
-}
-}  // namespace
-
-void drawBackground(int texture, int middleHalf) {
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+void setWireframeDrawing(bool lines) {
+    glPolygonMode(GL_FRONT_AND_BACK, lines ? GL_LINE : GL_FILL);
+    if (lines) {
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
+    } else {
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_CULL_FACE);
     }
+}
+
+void drawBackground(int texture, int middleHalf) {
+    if (wireframe) setWireframeDrawing(false);
     bindTexture(texture);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -76,16 +77,12 @@ void drawBackground(int texture, int middleHalf) {
     const int height = settings[SetHeight];
     const float m = static_cast<float>(middleHalf) * 0.25f;
     glBegin(GL_QUADS);
-    quad(0, 0, width, height, 0.0f, 0.999f, m, 1.0f - m);
+    quadVertices(0, 0, width, height, 0.0f, 0.999f, m, 1.0f - m);
     glEnd();
     endWindow2D();
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    if (wireframe) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_CULL_FACE);
-    }
+    if (wireframe) setWireframeDrawing(true);
 }
 
 void buildPuffLists() {
@@ -171,14 +168,14 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
     glBegin(GL_QUADS);
     // Corners 16 x 16, top and bottom pieces 16 high, sides 7 wide. The right
     // and bottom pieces mirror the left and top ones through the repeat wrap.
-    quad(x, top - 16, x + 16, top, 0.0f, 0.25f, 0.0f, 1.0f);                      // top-left corner
-    quad(x + 16, top - 16, right - 16, top, 0.51f, 0.74f, 0.0f, 1.0f);            // top edge
-    quad(right - 16, top - 16, right, top, -0.75f, -1.0f, 0.0f, 1.0f);            // top-right corner
-    quad(right - 7, bottom + 16, right, top - 16, 0.34f, 0.25f, 0.0f, 1.0f);      // right edge
-    quad(x, bottom + 16, x + 7, top - 16, 0.25f, 0.34f, 0.0f, 1.0f);              // left edge
-    quad(right - 16, bottom, right, bottom + 16, -0.75f, -1.0f, 0.0f, -1.0f);     // bottom-right corner
-    quad(x + 16, bottom, right - 16, bottom + 16, 0.51f, 0.74f, 0.0f, -1.0f);     // bottom edge
-    quad(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);               // bottom-left corner
+    quadVertices(x, top - 16, x + 16, top, 0.0f, 0.25f, 0.0f, 1.0f);                      // top-left corner
+    quadVertices(x + 16, top - 16, right - 16, top, 0.51f, 0.74f, 0.0f, 1.0f);            // top edge
+    quadVertices(right - 16, top - 16, right, top, -0.75f, -1.0f, 0.0f, 1.0f);            // top-right corner
+    quadVertices(right - 7, bottom + 16, right, top - 16, 0.34f, 0.25f, 0.0f, 1.0f);      // right edge
+    quadVertices(x, bottom + 16, x + 7, top - 16, 0.25f, 0.34f, 0.0f, 1.0f);              // left edge
+    quadVertices(right - 16, bottom, right, bottom + 16, -0.75f, -1.0f, 0.0f, -1.0f);     // bottom-right corner
+    quadVertices(x + 16, bottom, right - 16, bottom + 16, 0.51f, 0.74f, 0.0f, -1.0f);     // bottom edge
+    quadVertices(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);               // bottom-left corner
     glEnd();
     glColor3f(1, 1, 1);
     endWindow2D();

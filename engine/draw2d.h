@@ -24,6 +24,17 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
 // (y = 0 at the bottom edge) with an identity model-view; endWindow2D pops them.
 void beginWindow2D();
 void endWindow2D();
+// The same for a width x height target; also ended by endWindow2D.
+void beginOrtho2D(int width, int height);
+
+// Wireframe drawing on (lines, untextured, no face culling) or off (filled,
+// textured, back faces culled).
+void setWireframeDrawing(bool lines);
+
+// The four corners of an axis-aligned quad with their texture coordinates,
+// counter-clockwise as seen: bottom left, bottom right, top right, top left
+// (inside glBegin(GL_QUADS)). u runs left to right, v top to bottom.
+void quadVertices(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom);
 
 // One horizontal band (v from vTop to vBottom, the whole width) of the title
 // image over the window rectangle, tinted (r, g, b) and added to the picture.

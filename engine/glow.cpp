@@ -144,27 +144,11 @@ GLhandleARB buildProgram(const char* path, const char* uniformA, GLint* location
 
 // The quad over the whole glow target, texture coordinates 0..1.
 void drawTargetQuad() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, bloomWidth, 0, bloomHeight);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    beginOrtho2D(bloomWidth, bloomHeight);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2i(bloomWidth, 0);
-    glTexCoord2f(1, 1);
-    glVertex2i(bloomWidth, bloomHeight);
-    glTexCoord2f(0, 1);
-    glVertex2i(0, bloomHeight);
+    quadVertices(0, 0, bloomWidth, bloomHeight, 0, 1, 1, 0);
     glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endWindow2D();
 }
 }  // namespace
 
@@ -356,16 +340,7 @@ void renderFrame() {
         beginWindow2D();
         glBindTexture(GL_TEXTURE_2D, glowTextureB);
         glBegin(GL_QUADS);
-        for (int i = 0; i < settings[SetBloom]; ++i) {
-            glTexCoord2f(0, 0);
-            glVertex2i(0, 0);
-            glTexCoord2f(1, 0);
-            glVertex2i(width, 0);
-            glTexCoord2f(1, 1);
-            glVertex2i(width, height);
-            glTexCoord2f(0, 1);
-            glVertex2i(0, height);
-        }
+        for (int i = 0; i < settings[SetBloom]; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
         glEnd();
         endWindow2D();
         glDisable(GL_BLEND);

@@ -90,15 +90,6 @@ const char* Options::detailsName(int details) {
     }
 }
 
-// Sets a setting that decides which textures are loaded and rebuilds the
-// table. When the rebuild fails the old textures stay in use, and so does the
-// old value: the screen and "settings.ini" then name what is really shown.
-static void setAndReload(int index, int value) {
-    int previous = settings[index];
-    settings[index] = value;
-    if (loadTextures() == -1) settings[index] = previous;
-}
-
 int Options::handleEvent(SDL_Event event, SDL_keysym key) {
     if (event.type != SDL_KEYDOWN) return 0;
     int sym = key.sym;
@@ -134,12 +125,12 @@ int Options::handleEvent(SDL_Event event, SDL_keysym key) {
         switch (row) {
         case 8: settings[SetGlow] = toggled(settings[SetGlow]); break;
         case 9: settings[SetShadows] = toggled(settings[SetShadows]); break;
-        case 10: setAndReload(SetMipmaps, toggled(settings[SetMipmaps])); break;
+        case 10: setAndReloadTextures(SetMipmaps, toggled(settings[SetMipmaps])); break;
         case 11:
             if (styleCount > 0) {
                 int style = right ? (settings[SetStyle] + 1) % styleCount
                                   : (styleCount + settings[SetStyle] - 1) % styleCount;
-                setAndReload(SetStyle, style);
+                setAndReloadTextures(SetStyle, style);
             }
             break;
         case 12:
@@ -185,9 +176,8 @@ void Options::draw() {
         bool selected = row == r;
         drawText(px(W, 0.206), y, keyLabels[i], 0.8f, 1, selected ? 0 : 1, 1);
         for (int c = 1; c <= 2; ++c) {
-            std::snprintf(text, sizeof text, "%s", keyName(settings[keyEntry(r, c)]));
             bool on = selected && column == c;
-            drawText(px(W, c == 1 ? 0.499 : 0.669), y, text, 0.8f, 1, on ? 0 : 1, 1);
+            drawText(px(W, c == 1 ? 0.499 : 0.669), y, keyName(settings[keyEntry(r, c)]), 0.8f, 1, on ? 0 : 1, 1);
         }
     }
 

@@ -75,28 +75,23 @@ Uint32 readPixel(const SDL_Surface* s, int x, int y) {
     }
 }
 
+// The channel masks of bytes R, G, B, A in memory order.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+const Uint32 RMask = 0x000000ff, GMask = 0x0000ff00, BMask = 0x00ff0000, AMask = 0xff000000;
+#else
+const Uint32 RMask = 0xff000000, GMask = 0x00ff0000, BMask = 0x0000ff00, AMask = 0x000000ff;
+#endif
+
 bool isPackedRGBA(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (f->BytesPerPixel != 4 || s->pitch != s->w * 4) return false;
-    Uint32 r, g, b, a;
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-        r = 0x000000ff; g = 0x0000ff00; b = 0x00ff0000; a = 0xff000000;
-    } else {
-        r = 0xff000000; g = 0x00ff0000; b = 0x0000ff00; a = 0x000000ff;
-    }
-    return f->Rmask == r && f->Gmask == g && f->Bmask == b && f->Amask == a;
+    return f->Rmask == RMask && f->Gmask == GMask && f->Bmask == BMask && f->Amask == AMask;
 }
 }  // namespace
 
 SDL_Surface* convertToRGBA(SDL_Surface* src) {
     if (!src || src->w <= 0 || src->h <= 0 || !src->format) return nullptr;
-    Uint32 rm, gm, bm, am;
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-        rm = 0x000000ff; gm = 0x0000ff00; bm = 0x00ff0000; am = 0xff000000;
-    } else {
-        rm = 0xff000000; gm = 0x00ff0000; bm = 0x0000ff00; am = 0x000000ff;
-    }
-    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 32, rm, gm, bm, am);
+    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 32, RMask, GMask, BMask, AMask);
     if (!dst) return nullptr;
     if (dst->pitch != dst->w * 4) {
         SDL_FreeSurface(dst);
@@ -235,12 +230,18 @@ int loadTextures() {
     std::snprintf(style, sizeof style, "%s", styles[chosen]);
     freeStyles(styles, count);
 
+    // The images as the first pass finds them, uploaded by the second.
     int frames[TextureCount] = {0};
     SDL_Surface* images[TextureCount] = {nullptr};
+    std::vector<SDL_Surface*> frameImages[TextureCount];
     auto freeKept = [&]() {
         for (SDL_Surface*& image : images) {
             if (image) SDL_FreeSurface(image);
             image = nullptr;
+        }
+        for (std::vector<SDL_Surface*>& list : frameImages) {
+            for (SDL_Surface* frame : list) SDL_FreeSurface(frame);
+            list.clear();
         }
     };
 
@@ -249,14 +250,12 @@ int loadTextures() {
         images[i] = IMG_Load(imagePath(style, i).c_str());
         if (images[i]) continue;
         if (textureMayAnimate[i]) {
-            int n = 0;
-            while (n < MaxFrames) {
-                SDL_Surface* probe = IMG_Load(framePath(style, i, n).c_str());
-                if (!probe) break;
-                SDL_FreeSurface(probe);
-                ++n;
+            for (int n = 0; n < MaxFrames; ++n) {
+                SDL_Surface* frame = IMG_Load(framePath(style, i, n).c_str());
+                if (!frame) break;
+                frameImages[i].push_back(frame);
             }
-            frames[i] = n;
+            frames[i] = static_cast<int>(frameImages[i].size());
         }
         if (frames[i] == 0) {
             freeKept();
@@ -273,12 +272,8 @@ int loadTextures() {
             textureTable[i] = new GLuint[frames[i]];
             glGenTextures(frames[i], textureTable[i]);
             for (int k = 0; k < frames[i]; ++k) {
-                SDL_Surface* frame = IMG_Load(framePath(style, i, k).c_str());
                 glBindTexture(GL_TEXTURE_2D, textureTable[i][k]);
-                if (frame) {
-                    uploadSurfaceRGBA(frame, mipmaps);
-                    SDL_FreeSurface(frame);
-                }
+                uploadSurfaceRGBA(frameImages[i][static_cast<size_t>(k)], mipmaps);
             }
         } else {
             textureTable[i] = new GLuint[1];
@@ -290,4 +285,12 @@ int loadTextures() {
     freeKept();
     glEnable(GL_TEXTURE_2D);
     return 0;
+}
+
+bool setAndReloadTextures(int setting, int value) {
+    const int previous = settings[setting];
+    settings[setting] = value;
+    if (loadTextures() == 0) return true;
+    settings[setting] = previous;
+    return false;
 }

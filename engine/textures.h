@@ -37,6 +37,10 @@ void freeStyles(char** names, int count);
 // Builds the table for the current Style and Mipmaps settings. 0, or -1 with
 // the table in use kept as it was.
 int loadTextures();
+// Sets a setting that the table depends on (Style, Mipmaps) and rebuilds the
+// table. When the rebuild fails the old textures stay in use, and so does the
+// old value, so that the setting names what is really shown. True on success.
+bool setAndReloadTextures(int setting, int value);
 // Releases the whole table (shut-down).
 void releaseTextures();
 
