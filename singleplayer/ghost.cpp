@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/bytes.h"
 #include "singleplayer/records.h"
 
 GhostSample* ghostRecording = nullptr;
@@ -18,16 +19,13 @@ GhostSample ghostPrevPos = {0, 0, 0};
 namespace {
 void putI32(FILE* f, int32_t v) {
     unsigned char b[4];
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    putLe32(b, static_cast<uint32_t>(v));
     std::fwrite(b, 1, 4, f);
 }
 bool getI32(FILE* f, int32_t* v) {
     unsigned char b[4];
     if (std::fread(b, 1, 4, f) != 4) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[i]) << (8 * i);
-    *v = static_cast<int32_t>(u);
+    *v = static_cast<int32_t>(getLe32(b));
     return true;
 }
 void freeSamples() {
@@ -81,10 +79,8 @@ void loadGhost(const char* levelPath) {
 }
 
 void saveGhost() {
-    const MapRecord* record = selectedRecord();
-    if (!record || !ghostRecording) return;
     char level[80];
-    std::snprintf(level, sizeof level, "maps/%s", record->name);
+    if (!ghostRecording || !selectedMapPath(level, sizeof level)) return;
     char path[160];
     if (!ghostPathFor(level, path, sizeof path)) return;
     FILE* f = std::fopen(path, "wb");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bytes.h"
 #include "engine/platform.h"
 
 MapRecord* mapRecords = nullptr;
@@ -15,23 +16,6 @@ int32_t selectedMap = 0;
 namespace {
 const char* const RecordFile = "highscore.hsc";
 const char* const DefaultHolder = "Trevask";
-
-void putU32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-uint32_t getU32(const unsigned char* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return v;
-}
-void putU64(unsigned char* p, uint64_t v) {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-uint64_t getU64(const unsigned char* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return v;
-}
 
 long fileSize(FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -119,7 +103,7 @@ void loadRecords() {
         std::fclose(f);
         return;
     }
-    int32_t count = static_cast<int32_t>(getU32(header));
+    int32_t count = static_cast<int32_t>(getLe32(header));
     // Every stored record is read, but never more than the file holds.
     long whole = (size - 4) / RecordFileSize;
     if (count > whole) count = static_cast<int32_t>(whole);
@@ -129,11 +113,11 @@ void loadRecords() {
         char name[64];
         std::memcpy(name, rec, 64);
         name[63] = 0;
-        int64_t tag = static_cast<int64_t>(getU64(rec + 64));
+        int64_t tag = static_cast<int64_t>(getLe64(rec + 64));
         for (int m = 0; m < mapCount; ++m) {
             if (std::strcmp(mapRecords[m].name, name) != 0 || mapRecords[m].tag != tag) continue;
-            mapRecords[m].recordTimeMs = getU32(rec + 72);
-            mapRecords[m].medal = static_cast<int32_t>(getU32(rec + 76));
+            mapRecords[m].recordTimeMs = getLe32(rec + 72);
+            mapRecords[m].medal = static_cast<int32_t>(getLe32(rec + 76));
             std::memcpy(mapRecords[m].holder, rec + 80, 32);
             mapRecords[m].holder[31] = 0;  // drawn and formatted: always terminated
             break;
@@ -146,15 +130,15 @@ void saveRecords() {
     FILE* f = std::fopen(RecordFile, "wb");
     if (!f) return;
     unsigned char header[4];
-    putU32(header, static_cast<uint32_t>(mapCount));
+    putLe32(header, static_cast<uint32_t>(mapCount));
     std::fwrite(header, 1, 4, f);
     for (int i = 0; i < mapCount; ++i) {
         unsigned char rec[RecordFileSize];
         std::memset(rec, 0, sizeof rec);
         std::memcpy(rec, mapRecords[i].name, 64);
-        putU64(rec + 64, static_cast<uint64_t>(mapRecords[i].tag));
-        putU32(rec + 72, mapRecords[i].recordTimeMs);
-        putU32(rec + 76, static_cast<uint32_t>(mapRecords[i].medal));
+        putLe64(rec + 64, static_cast<uint64_t>(mapRecords[i].tag));
+        putLe32(rec + 72, mapRecords[i].recordTimeMs);
+        putLe32(rec + 76, static_cast<uint32_t>(mapRecords[i].medal));
         std::memcpy(rec + 80, mapRecords[i].holder, 32);
         std::fwrite(rec, 1, RecordFileSize, f);
     }
@@ -177,6 +161,14 @@ void clampMapSelection() {
 MapRecord* selectedRecord() {
     if (!mapRecords || selectedMap < 0 || selectedMap >= mapCount) return nullptr;
     return &mapRecords[selectedMap];
+}
+
+bool selectedMapPath(char* out, size_t size) {
+    const MapRecord* record = selectedRecord();
+    if (size > 0) out[0] = 0;
+    if (!record) return false;
+    std::snprintf(out, size, "maps/%s", record->name);
+    return true;
 }
 
 TimeParts splitTime(uint32_t ms) {

@@ -2,22 +2,19 @@
 #include "world/level.h"
 
 #include <algorithm>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "engine/bytes.h"
 
 namespace {
 
 const int RecordValues = 16;
 const int RecordBytes = RecordValues * 4;
 
-int32_t readInt(const unsigned char* p) {
-    uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    return static_cast<int32_t>(v);
-}
+int32_t readInt(const unsigned char* p) { return static_cast<int32_t>(getLe32(p)); }
 
 bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
     if (!path) return false;
@@ -113,9 +110,8 @@ int readChecked(const char* path, const LevelReadOptions& options, std::vector<u
 }
 
 void writeInt(FILE* f, int32_t value, bool& ok) {
-    uint32_t v = static_cast<uint32_t>(value);
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char b[4];
+    putLe32(b, static_cast<uint32_t>(value));
     if (std::fwrite(b, 1, 4, f) != 4) ok = false;
 }
 
