@@ -46,9 +46,11 @@ int moveAxis(int start, int end, float f) {
 }
 }  // namespace
 
-Vec3 moverPosition(const Block& block) {
-    if (block.movePeriod <= 0 || block.moveCounter == 0) return Vec3{block.x, block.y, block.z};
-    float phase = static_cast<float>(block.moveCounter) / static_cast<float>(block.movePeriod * 50);
+Vec3 moverPosition(const Block& block) { return moverPositionAt(block, block.moveCounter); }
+
+Vec3 moverPositionAt(const Block& block, int moveCounter) {
+    if (block.movePeriod <= 0 || moveCounter == 0) return Vec3{block.x, block.y, block.z};
+    float phase = static_cast<float>(moveCounter) / static_cast<float>(block.movePeriod * 50);
     int n = static_cast<int>(phase);
     float f = (n % 2 == 0) ? phase - static_cast<float>(n) : 1.0f - (phase - static_cast<float>(n));
     return Vec3{moveAxis(block.x, block.endX, f), moveAxis(block.y, block.endY, f),

@@ -163,6 +163,8 @@ void swapSlots(LevelObject& a, LevelObject& b);
 
 // The current position of a (moving) block.
 Vec3 moverPosition(const Block& block);
+// The position the block has at another mover counter.
+Vec3 moverPositionAt(const Block& block, int moveCounter);
 // The mover set-up that game modes apply to each block after reading it.
 void setUpMover(Block& block);
 

@@ -81,13 +81,7 @@ BlockContact Craft::collideBlock(LevelObject* slot) {
     if (b.movePeriod != 0 && b.moveCounter != 0) {
         cur = moverPosition(b);
         if (Wide(cur.z) > cz + 155) return BlockContact::None;
-        if (b.moving != 0) {
-            Block earlier = b;
-            earlier.moveCounter -= 1;
-            prev = moverPosition(earlier);
-        } else {
-            prev = cur;
-        }
+        prev = b.moving != 0 ? moverPositionAt(b, b.moveCounter - 1) : cur;
     } else {
         cur = prev = Vec3{b.x, b.y, b.z};
         if (Wide(b.z) > cz + 155) return side > 0 ? BlockContact::Beyond : BlockContact::None;

@@ -175,7 +175,6 @@ void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 p
 void Craft::draw() const {
     drawCraftModel(side, v_speed, previousPosition(), positionValue(), static_cast<float>(100 - health) / 10.0f,
                    16.0f, f_speed, false);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 namespace {

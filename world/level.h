@@ -107,7 +107,6 @@ public:
     // With leaveOut false the index leaves nothing out: every walk covers the
     // whole level, as a reference for the indexed walks.
     void build(const LevelView& level, bool leaveOut = true);
-    bool built() const { return built_; }
     // Built for this level (its slot count).
     bool covers(const LevelView& level) const { return built_ && count_ == level.count(); }
 
