@@ -55,11 +55,9 @@ int MapSel::handleEvent(SDL_Event event, SDL_keysym key) {
         }
         break;
     case SDLK_RETURN: {
-        const MapRecord* record = selectedRecord();
-        if (!record) break;  // no maps: nothing happens
-        playSound(-1, SndSelect);
         char path[80];
-        std::snprintf(path, sizeof path, "maps/%s", record->name);
+        if (!selectedMapPath(path, sizeof path)) break;  // no maps: nothing happens
+        playSound(-1, SndSelect);
         TimeAttack* mode = static_cast<TimeAttack*>(screens[ScreenTimeAttack]);
         if (mode->loadLevel(path) != 0) break;  // stays on the list
         glEnable(GL_LIGHTING);

@@ -1,5 +1,6 @@
 // The time-attack map list and its record file "highscore.hsc".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // One time-attack map with its record.
@@ -41,6 +42,9 @@ void clampMapSelection();
 // The record of the selected map, or null when the selection lies outside
 // the list.
 MapRecord* selectedRecord();
+// The level file of the selected map, "maps/" and its name, in out; false
+// (out empty) when no map is selected.
+bool selectedMapPath(char* out, size_t size);
 
 // A time in ms split for display, in unsigned arithmetic.
 struct TimeParts {

@@ -24,6 +24,20 @@ int levelBackground = 0;
 namespace {
 // Set by the run-start hook while a step runs.
 bool startedThisStep = false;
+
+// Walks the slots from last toward the start and hands fn each block that
+// starts less than dist ahead of cz and ends at most 4999 behind it (a block
+// with a mover's end point at any distance behind). The walk ends at the
+// first static block that ends more than 23000 behind cz.
+template <typename Fn>
+void forNearBlocks(const LevelObject* slots, int last, int cz, int dist, Fn fn) {
+    for (int i = last; i >= 0; --i) {
+        const Block* b = slots[i].block;
+        if (!b) continue;
+        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
+        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(*b);
+    }
+}
 }  // namespace
 
 TimeAttack::TimeAttack() {
@@ -40,9 +54,9 @@ int32_t TimeAttack::checkContacts(Craft* c) { return rules.checkContacts(*c); }
 void TimeAttack::setFieldOfView(bool force, float fov) { timeAttackSetFieldOfView(craft, force, fov); }
 
 void TimeAttack::update(int ms) {
-    stepAccumulator += ms;
+    const bool due = beginStep(stepAccumulator, ms);
     advanceClock(ms);
-    if (stepAccumulator <= GameStep.threshold) return;
+    if (!due) return;
     if (objectCount <= 0) return;
     ghostStepBegin();
     startedThisStep = false;
@@ -100,14 +114,8 @@ void TimeAttack::enter() {
 
 void TimeAttack::reset() {
     restartGhostRecording();
-    if (selectedMap >= 0) {
-        const MapRecord* record = selectedRecord();
-        if (record) {
-            char path[80];
-            std::snprintf(path, sizeof path, "maps/%s", record->name);
-            loadGhost(path);
-        }
-    }
+    char path[80];
+    if (selectedMapPath(path, sizeof path)) loadGhost(path);
 
     timeAttackRestartCraft(craft, level());
 }
@@ -238,12 +246,7 @@ void TimeAttack::draw() {
     const bool indexed = rules.index.covers(level()) && drawDist > -23000;
     const int lastDrawn =
         indexed ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
-    for (int i = lastDrawn; i >= 0; --i) {
-        const Block* b = levelObjects[i].block;
-        if (!b) continue;
-        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
-        if (b->z - drawDist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) b->draw(false, b->z - cz);
-    }
+    forNearBlocks(levelObjects, lastDrawn, cz, drawDist, [cz](const Block& b) { b.draw(false, b.z - cz); });
 
     craft.draw();
 
@@ -252,7 +255,7 @@ void TimeAttack::draw() {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
         for (int i = lastDrawn; i >= 0; --i) {
-            Block* b = levelObjects[i].block;
+            const Block* b = levelObjects[i].block;
             if (!b) continue;
             if (b->z + b->sizeZ + 23000 < cz) break;
             if (!(b->z - drawDist < cz)) continue;
@@ -263,15 +266,14 @@ void TimeAttack::draw() {
             if (!red && !blue) continue;
             if (red) glColor4f(0.8f, 0, 0, 0.3f);
             else glColor4f(0, 0, 1, 0.2f);
-            Block saved = *b;
-            b->sizeX += 200;
-            b->sizeY += 200;
-            b->sizeZ += 200;
-            b->x += 100;
-            b->y += 100;
-            b->z -= 100;
-            b->draw(true, 0);
-            *b = saved;
+            Block grown = *b;
+            grown.sizeX += 200;
+            grown.sizeY += 200;
+            grown.sizeZ += 200;
+            grown.x += 100;
+            grown.y += 100;
+            grown.z -= 100;
+            grown.draw(true, 0);
             glColor3f(1, 1, 1);
         }
         glEnable(GL_LIGHTING);
@@ -286,12 +288,7 @@ void TimeAttack::draw() {
         const int lastShadow = indexed && shadowDist > -23000
                                    ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
                                    : objectCount - 1;
-        for (int i = lastShadow; i >= 0; --i) {
-            const Block* b = levelObjects[i].block;
-            if (!b) continue;
-            if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
-            if (b->z - shadowDist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) b->drawShadow(&dir);
-        }
+        forNearBlocks(levelObjects, lastShadow, cz, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
         craft.drawShadow(&dir);
         darkenShadowedPixels();
     }
@@ -313,6 +310,7 @@ void TimeAttack::draw() {
 }
 
 void TimeAttack::drawHud() {
+    if (glowPass) return;  // text draws nothing in the glow pass
     const int W = settings[SetWidth];
     const int H = settings[SetHeight];
     SinglePlayerSlots s = craft.timeAttack();
