@@ -12,15 +12,10 @@
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "singleplayer/menu.h"
+#include "gl/menu_graphics.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 
-namespace menutest {
-Uint32 standInColour(int index);
-bool writeStandInGraphics(const char* style);
-bool loadGraphics();
-void releaseGraphics();
-}  // namespace menutest
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "engine/video.h"
+#include "gl/menu_graphics.h"
 #include "world/round.h"
 
 namespace menutest {

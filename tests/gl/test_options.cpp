@@ -15,14 +15,10 @@
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "support/events.h"
+#include "gl/menu_graphics.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 
-namespace menutest {
-bool writeStandInGraphics(const char* style);
-bool loadGraphics();
-void releaseGraphics();
-}  // namespace menutest
 
 namespace {
 
