@@ -7,6 +7,7 @@
 #include "editor/leveled.h"
 #include "engine/draw2d.h"
 #include "engine/gl.h"
+#include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
@@ -325,6 +326,9 @@ void LevelEd::drawToolbar() {
         text(0.5, 0.981, number, 1, selectedNumberMarked(*this) ? Colour{1, 0, 0} : White);
         glColor3f(1, 1, 1);
     }
+    // Like the texts, the icons stay out of the glow: a halo would wash the
+    // bright ones (ice, the new-level page) out.
+    if (glowPass) return;
     glDisable(GL_DEPTH_TEST);
     beginWindow2D();
     const float w = static_cast<float>(W());
