@@ -11,6 +11,7 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/utility.h"
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "singleplayer/ghost.h"

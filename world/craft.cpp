@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/sound.h"
+#include "engine/utility.h"
 #include "world/level.h"
 
 static_assert(offsetof(Craft, y) == offsetof(Craft, x) + sizeof(int32_t), "x, y, z lie side by side");

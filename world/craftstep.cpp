@@ -9,6 +9,7 @@
 #include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/utility.h"
 
 CraftKeys craftKeySet(int set) {
     const int base = set == 1 ? SetForward1 : SetForward2;
