@@ -87,7 +87,7 @@ int TimeAttack::loadLevel(const char* path) {
     freeLevel(levelObjects, objectCount);
     levelObjects = slots;
     objectCount = count;
-    rules.setLevel(level());
+    modeLevel.set(level());
     goldMs = medals.goldMs;
     silverMs = medals.silverMs;
     bronzeMs = medals.bronzeMs;
@@ -98,7 +98,7 @@ int TimeAttack::loadLevel(const char* path) {
 void TimeAttack::releaseLevel() {
     craft.forgetContacts();
     freeLevel(levelObjects, objectCount);
-    rules.setLevel(level());
+    modeLevel.set(level());
     freeGhostBuffers();
 }
 
@@ -244,9 +244,10 @@ void TimeAttack::draw() {
     // The blocks, from the far end toward the start. The walks begin at the
     // last slot that starts within their distance: every later slot starts
     // beyond it, so it is neither drawn nor ends the walk.
-    const bool indexed = rules.index.covers(level()) && drawDist > -23000;
-    const int lastDrawn =
-        indexed ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
+    modeLevel.check();
+    const LevelIndex& index = modeLevel.index();
+    const bool indexed = drawDist > -23000;
+    const int lastDrawn = indexed ? index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
     forNearBlocks(levelObjects, lastDrawn, cz, drawDist, [cz](const Block& b) { b.draw(false, b.z - cz); });
 
     craft.draw();
@@ -287,7 +288,7 @@ void TimeAttack::draw() {
         beginShadowVolumes();
         ShadowDir dir = {0.0f, -1.0f, 0.0f};
         const int lastShadow = indexed && shadowDist > -23000
-                                   ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
+                                   ? index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
                                    : objectCount - 1;
         forNearBlocks(levelObjects, lastShadow, cz, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
         craft.drawShadow(&dir);

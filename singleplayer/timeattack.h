@@ -22,8 +22,11 @@ public:
     int32_t silverMs = 0;
     int32_t bronzeMs = 0;
     int stepAccumulator = 0;
+    // The level as the rules and the drawing see it: set after every load
+    // and free.
+    ModeLevel modeLevel;
     // This mode's hooks on the common craft step.
-    TimeAttackRules rules;
+    TimeAttackRules rules{modeLevel};
 
     TimeAttack();
     ~TimeAttack() override;

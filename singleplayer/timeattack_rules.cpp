@@ -70,7 +70,7 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     }
 }
 
-TimeAttackRules::TimeAttackRules() { keys = craftKeySet(2); }
+TimeAttackRules::TimeAttackRules(const ModeLevel& level) : CraftRules(level) { keys = craftKeySet(2); }
 
 StepEnd TimeAttackRules::step(Craft& craft) {
     keys = craftKeySet(2);
@@ -88,7 +88,7 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
         s.totalMs = 0;
         if (runStarted) runStarted();
     } else if (s.timerState == 2) {
-        advanceWorld(level, WorldStep(), &index);
+        advanceWorld(level, WorldStep());
     }
 }
 

@@ -22,9 +22,8 @@ void formatDeathLine(const Craft& craft, char* out, int size);
 // level.
 void timeAttackRestartCraft(Craft& craft, const LevelView& level);
 
-// The time attack keeps one of these: after every load it calls
-// setLevel(LevelView(levelObjects, objectCount)) (the scan needs the level and
-// its mover reach); TimeAttack::checkContacts is rules.checkContacts(*craft),
+// The time attack keeps one of these over its level (the ModeLevel it sets
+// after every load and free); TimeAttack::checkContacts is rules.checkContacts(*craft),
 // TimeAttack::setFieldOfView is timeAttackSetFieldOfView(craft, force, fov),
 // and its update calls step(craft) once per fixed step, running the ghost and
 // the modulo only when the step completed.
@@ -35,7 +34,7 @@ public:
     std::function<void()> runStarted;  // the step in which timerState goes from 1 to 2
     std::function<void()> goalReached; // a Goal block (the result screen)
 
-    TimeAttackRules();
+    explicit TimeAttackRules(const ModeLevel& level);
 
     // One fixed step of the craft with key set 2 (read from the settings at
     // every step). Completed: the mode runs its ghost and reduces its

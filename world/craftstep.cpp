@@ -46,8 +46,9 @@ void advanceMover(Block& b) {
 }
 }  // namespace
 
-void advanceWorld(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
-    if (index && index->covers(level) && !step.countDownTimers) {
+namespace {
+void advanceWorldOver(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
+    if (index && index->built() && !step.countDownTimers) {
         animationTick += 1;
         for (int i : index->hurtSlots())
             if (Block* b = level.block(i)) pulse(*b, step.pulseStep);
@@ -69,6 +70,14 @@ void advanceWorld(const LevelView& level, const WorldStep& step, const LevelInde
             if (b.changeTimer > 0) b.changeTimer -= 1;
         }
     }
+}
+}  // namespace
+
+void advanceWorld(const LevelView& level, const WorldStep& step) { advanceWorldOver(level, step, nullptr); }
+
+void advanceWorld(const ModeLevel& level, const WorldStep& step) {
+    level.check();
+    advanceWorldOver(level.view(), step, &level.index());
 }
 
 void switchBlock(Block& t) {
@@ -122,12 +131,6 @@ int moverBackReach(const LevelView& level) {
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }
 
-void CraftRules::setLevel(const LevelView& view, bool indexed) {
-    level = view;
-    moverReach = moverBackReach(view);
-    index.build(view, indexed);
-}
-
 int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
 
 HookResult CraftRules::hurtBlock(Craft& craft) {
@@ -141,13 +144,14 @@ int scanContacts(Craft& craft, CraftRules& rules) {
     craft.beginContactScan();
     int result = ContactType::Airborne;
     bool touched = false;
-    const LevelView& level = rules.level;
+    rules.level.check();
+    const LevelView& level = rules.level.view();
     const int count = level.count();
     // A block at its stored place beyond the look-ahead stops the scan, unless a
     // later mover may still reach back under the craft.
-    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
+    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.level.moverReach();
     // The slots before the first one that can reach the craft give None.
-    const int first = rules.index.covers(level) ? rules.index.firstScanSlot(craft.z) : 0;
+    const int first = rules.level.index().firstScanSlot(craft.z);
     for (int i = first; i < count; ++i) {
         LevelObject* slot = level.slot(i);
         if (!slot || !slot->block) continue;

@@ -5,6 +5,7 @@
 #pragma once
 #include "world/craft.h"
 #include "world/level.h"
+#include "world/modelevel.h"
 
 // The key codes a craft is steered with.
 struct CraftKeys {
@@ -24,10 +25,12 @@ struct WorldStep {
     double pulseStep = 0.015;
     bool countDownTimers = false;
 };
-// With a built index (and no countdown) only the index's movers and Hurt
-// slots are visited: a block that never moves keeps its counter at 0, so the
-// world step has nothing to do for it.
-void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep(), const LevelIndex* index = nullptr);
+// Every slot of the view is visited.
+void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep());
+// The mode's level: with its index built (and no countdown) only the index's
+// movers and Hurt slots are visited: a block that never moves keeps its
+// counter at 0, so the world step has nothing to do for it.
+void advanceWorld(const ModeLevel& level, const WorldStep& step = WorldStep());
 
 // The chain walk started from a touched block: plays the place sound, then
 // switches the block named by its link, and on through every linked block with
@@ -65,9 +68,8 @@ enum class IceRule {
 // a mode derives and overrides where it differs.
 class CraftRules {
 public:
-    LevelView level;
-    int moverReach = 0;  // moverBackReach of the level (setLevel)
-    LevelIndex index;    // where the scan, the world step and the draw walks begin (setLevel)
+    // The level of the mode, shared by all of its crafts' rules.
+    const ModeLevel& level;
     CraftKeys keys;
     int gravity = 8;
     bool airControl = true;         // forward, backward and the air steering limits
@@ -81,12 +83,10 @@ public:
     bool jumpSound = true;          // jumps and jump pads play the jump sound
     bool releaseJumpAfterJump = false;
 
+    explicit CraftRules(const ModeLevel& modeLevel) : level(modeLevel) {}
     virtual ~CraftRules() {}
-
-    // Sets the level, its mover reach and its index. Call again when blocks'
-    // places, sizes or mover ends change. indexed false makes every walk
-    // cover the whole level (the reference the indexed walks must match).
-    void setLevel(const LevelView& view, bool indexed = true);
+    CraftRules(const CraftRules&) = delete;
+    CraftRules& operator=(const CraftRules&) = delete;
 
     // World advance at the start of the step.
     virtual void advanceWorldHook(Craft&) {}
@@ -125,7 +125,7 @@ public:
 };
 
 // The contact scan: each slot in level order through Craft::collideBlock,
-// from the first slot that can reach the craft (rules.index).
+// from the first slot that can reach the craft (the level's index).
 // Returns the contact of the last slot stood on or pushed by (-1 airborne).
 // Fires a Touch + Link block's chain on a new contact and keeps lastBlock.
 int scanContacts(Craft& craft, CraftRules& rules);

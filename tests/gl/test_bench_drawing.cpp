@@ -79,13 +79,13 @@ protected:
                     mode->stepAccumulator = 0;
                     mode->update(22);
                 }
-                mode->rules.setLevel(mode->level());
+                mode->modeLevel.set(mode->level());
                 frame();  // a frame starts from the state the one before left
                 std::vector<unsigned char> indexed = frame();
                 if (slot == slots.back() && d.drawDist == 200000) vt::screenshot(shotName);
-                mode->rules.setLevel(mode->level(), false);
+                mode->modeLevel.set(mode->level(), false);
                 std::vector<unsigned char> whole = frame();
-                mode->rules.setLevel(mode->level());
+                mode->modeLevel.set(mode->level());
                 const size_t lit = static_cast<size_t>(
                     std::count_if(indexed.begin(), indexed.end(), [](unsigned char v) { return v > 40; }));
                 EXPECT_GT(lit, indexed.size() / 20) << "hardly anything drawn";

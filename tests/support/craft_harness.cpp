@@ -46,6 +46,7 @@ void CraftHarness::freeSlots() {
     if (slots) freeLevel(slots, count);
     slots = nullptr;
     count = 0;
+    modeLevel.set(level());
 }
 
 bool CraftHarness::load(const std::string& path) {
@@ -56,7 +57,7 @@ bool CraftHarness::load(const std::string& path) {
     freeSlots();
     slots = read;
     count = n;
-    timeAttack.setLevel(level());
+    modeLevel.set(level());
     restart();
     return true;
 }

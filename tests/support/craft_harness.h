@@ -26,6 +26,7 @@ struct CraftEvents {
 // back at the start as the time attack does.
 class CountingRules : public TimeAttackRules {
 public:
+    using TimeAttackRules::TimeAttackRules;
     CraftEvents* events = nullptr;
     void fallDeath(Craft& craft) override;
     int crash(Craft& craft) override;
@@ -81,7 +82,8 @@ public:
     void startRun();
 
     Craft craft;
-    CountingRules timeAttack;
+    ModeLevel modeLevel;
+    CountingRules timeAttack{modeLevel};
     CraftRules* rules;  // the rules step() applies; &timeAttack unless a test sets its own
     CraftEvents events;
 

@@ -38,7 +38,8 @@ public:
     LevelObject* slots = nullptr;
     int count = 0;
     Craft craft;
-    TimeAttackRules rules;
+    ModeLevel modeLevel;
+    TimeAttackRules rules{modeLevel};
     bool indexed;
     int restarts = 0;
     int tick = 0;  // this run's animationTick
@@ -56,7 +57,7 @@ public:
         MedalTimes medals;
         if (readLevelFile(path.c_str(), &slots, &count, &medals) != LevelReadOk) return false;
         // Without an index every walk covers the whole level.
-        rules.setLevel(LevelView(slots, count), indexed);
+        modeLevel.set(LevelView(slots, count), indexed);
         timeAttackRestartCraft(craft, LevelView(slots, count));
         tick = animationTick;
         return true;
