@@ -1,5 +1,6 @@
 #include "engine/gamestate.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/leveled.h"
@@ -75,6 +76,19 @@ bool beginStep(int& stepAccumulator, int ms, const StepClock& clock) {
 
 void endStep(int& stepAccumulator, const StepClock& clock) {
     stepAccumulator %= clock.modulus;
+}
+
+namespace {
+class SystemSource : public StepSource {
+public:
+    uint32_t ticks() override { return SDL_GetTicks(); }
+    int random() override { return std::rand(); }
+};
+}  // namespace
+
+StepSource& systemSource() {
+    static SystemSource source;
+    return source;
 }
 
 void FrameCounter::frame(unsigned elapsed) {

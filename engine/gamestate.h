@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include "engine/utility.h"
+
 class Gamestate {
 public:
     virtual void enter() = 0;
@@ -63,6 +65,10 @@ extern const StepClock MenuStep;   // > 20 (21 or more), keep mod 21
 extern const StepClock EditorStep; // > 35 (36 or more), keep mod 30
 bool beginStep(int& stepAccumulator, int ms, const StepClock& clock = GameStep);
 void endStep(int& stepAccumulator, const StepClock& clock = GameStep);
+
+// The game's source of time and random numbers for the rules: SDL's tick
+// count and std::rand.
+StepSource& systemSource();
 
 // Frame counting: one frame of elapsed ms; sets fps once per full second.
 struct FrameCounter {

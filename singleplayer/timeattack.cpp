@@ -137,8 +137,8 @@ int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
     } else if (sym == settings[SetJump2]) {
         if (craft.contactType >= 0 && craft.contactType != BlockKind::NoJump) {
             craft.v_speed = 125;
-            playSound(-1, SndJump);
-            jumpBurst(craft);
+            rules.sound(craft, SndJump, -1);
+            jumpBurst(craft, rules.source);
         }
     } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
         openConsoleOnKey(event, key);

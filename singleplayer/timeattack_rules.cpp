@@ -70,7 +70,11 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     }
 }
 
-TimeAttackRules::TimeAttackRules(const ModeLevel& level) : CraftRules(level) { keys = craftKeySet(2); }
+TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {
+    keys = craftKeySet(2);
+}
+
+void TimeAttackRules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
 
 StepEnd TimeAttackRules::step(Craft& craft) {
     keys = craftKeySet(2);
@@ -104,19 +108,19 @@ void TimeAttackRules::callRestart() {
 
 void TimeAttackRules::fallDeath(Craft& craft) {
     printDeathLine(craft);
-    playSound(-1, SndExplode);
+    sound(craft, SndExplode, -1);
     callRestart();
 }
 
 int TimeAttackRules::crash(Craft& craft) {
-    playSound(-1, SndExplode);
+    sound(craft, SndExplode, -1);
     printDeathLine(craft);
     callRestart();
     return 0;
 }
 
-HookResult TimeAttackRules::hurtDeath(Craft&) {
-    playSound(-1, SndExplode);
+HookResult TimeAttackRules::hurtDeath(Craft& craft) {
+    sound(craft, SndExplode, -1);
     callRestart();
     return HookResult::EndStep;
 }

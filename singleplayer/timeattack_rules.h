@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/gamestate.h"
 #include "world/craftstep.h"
 
 // The field of view of the time attack: a request above 170 is ignored, and
@@ -34,13 +35,15 @@ public:
     std::function<void()> runStarted;  // the step in which timerState goes from 1 to 2
     std::function<void()> goalReached; // a Goal block (the result screen)
 
-    explicit TimeAttackRules(const ModeLevel& level);
+    explicit TimeAttackRules(const ModeLevel& level, StepSource& source = systemSource());
 
     // One fixed step of the craft with key set 2 (read from the settings at
     // every step). Completed: the mode runs its ghost and reduces its
     // accumulator; Ended: a death or the goal, the accumulator stays.
     StepEnd step(Craft& craft);
 
+    // Every sound of the craft plays (playSound).
+    void sound(Craft& craft, int sound, int channel) override;
     // At timerState 1 the run starts (timerState 2, animationTick and the clock
     // 0, runStarted); at 2 the world advances (pulse 0.015); at 0 nothing.
     void advanceWorldHook(Craft& craft) override;

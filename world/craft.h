@@ -35,6 +35,8 @@ const int JumpBurstPuff = 9;       // the jump burst (also smoke at very low hea
 // The blocks a craft touched in one contact scan. A switch chain does not fire
 // again for a block touched in the step before, and a stopped touch block is
 // started only when the craft comes onto its top.
+class CraftRules;
+
 struct TouchRecord {
     const LevelObject* slot;
     bool onTop;
@@ -169,8 +171,10 @@ struct Craft {
     bool touchedInPreviousScan(const LevelObject* slot, bool onTopOnly = false) const;
 
     // Tests the craft against one level slot; may snap, carry or push the
-    // craft (and its camera eye), start a touch mover and pick up an item.
-    BlockContact collideBlock(LevelObject* slot);
+    // craft (and its camera eye), start a touch mover and pick up an item
+    // (its random number from the rules' source, its sound through the
+    // rules' sound hook).
+    BlockContact collideBlock(LevelObject* slot, CraftRules& rules);
 
     // The model at the craft's state, and its stencil shadow.
     void draw() const;
@@ -200,5 +204,5 @@ private:
         return {c.modeSlot2, c.modeSlot8, c.modeSlot14};
     }
     void recordTouch(const LevelObject* slot, bool onTop);
-    void pickUp(LevelObject& slot);
+    void pickUp(LevelObject& slot, CraftRules& rules);
 };

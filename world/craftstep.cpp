@@ -1,14 +1,12 @@
 #include "world/craftstep.h"
 
-#include <SDL/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/gl.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/soundids.h"
 #include "engine/utility.h"
 
 CraftKeys craftKeySet(int set) {
@@ -92,8 +90,9 @@ void switchBlock(Block& t) {
     }
 }
 
-void fireSwitchChain(const LevelView& level, const Block& touched) {
-    playSound(-1, SndPlace);
+void fireSwitchChain(CraftRules& rules, Craft& craft, const Block& touched) {
+    rules.sound(craft, SndPlace, -1);
+    const LevelView& level = rules.level.view();
     std::vector<const Block*> switched;
     int i = BlockFlag::linkIndex(touched.flags);
     while (level.contains(i)) {
@@ -106,9 +105,9 @@ void fireSwitchChain(const LevelView& level, const Block& touched) {
     }
 }
 
-void jumpBurst(Craft& craft) {
+void jumpBurst(Craft& craft, StepSource& source) {
     SmokePuff& p = craft.puffs[JumpBurstPuff];
-    p.expiry = static_cast<int32_t>(SDL_GetTicks() + static_cast<Uint32>(randomExcluding(300, 0, 0, 900)));
+    p.expiry = static_cast<int32_t>(source.ticks() + static_cast<uint32_t>(source.randomExcluding(300, 0, 0, 900)));
     p.frame = 0;
     p.x = craft.x + 200;
     p.y = craft.y + 100;
@@ -116,8 +115,8 @@ void jumpBurst(Craft& craft) {
     p.r = 0.75f;
     p.g = 0.75f;
     p.b = 1.0f;
-    p.scaleX = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
-    p.scaleY = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+    p.scaleX = static_cast<float>(source.randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+    p.scaleY = static_cast<float>(source.randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
 }
 
 int moverBackReach(const LevelView& level) {
@@ -134,7 +133,7 @@ int moverBackReach(const LevelView& level) {
 int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
 
 HookResult CraftRules::hurtBlock(Craft& craft) {
-    playSound(1, SndHurt);
+    sound(craft, SndHurt, 1);
     craft.health -= 3;
     if (craft.health <= 0) return hurtDeath(craft);
     return HookResult::Continue;
@@ -155,7 +154,7 @@ int scanContacts(Craft& craft, CraftRules& rules) {
     for (int i = first; i < count; ++i) {
         LevelObject* slot = level.slot(i);
         if (!slot || !slot->block) continue;
-        const BlockContact r = craft.collideBlock(slot);
+        const BlockContact r = craft.collideBlock(slot, rules);
         Block& b = *slot->block;
         switch (r) {
             case BlockContact::Beyond:
@@ -185,7 +184,7 @@ int scanContacts(Craft& craft, CraftRules& rules) {
         // nor on one touched in the step before (a craft straddling two blocks).
         if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) &&
             BlockFlag::has(b.flags, BlockFlag::Link) && BlockFlag::has(b.flags, BlockFlag::Touch))
-            fireSwitchChain(level, b);
+            fireSwitchChain(rules, craft, b);
         craft.lastBlock = slot;
         touched = true;
     }
@@ -244,7 +243,7 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     r.groundContact(c);
     // 2. Landing.
     if (c.v_speed < 0 && contact != ContactType::WallPlusX && contact != ContactType::WallMinusX) {
-        playSound(2, SndBump);
+        r.sound(c, SndBump, 2);
         c.v_speed = 0;
         if (oldContact < 0) c.s_speed /= 2;
     }
@@ -254,12 +253,12 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     // 4, 5. Forward and backward.
     const bool lock = r.accelerationLocked(c);
     if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) {
-        playSound(2, SndSpeedup);
+        r.sound(c, SndSpeedup, 2);
         c.f_speed += 4;
         r.fieldOfViewRequest(c);
     }
     if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) {
-        playSound(2, SndSlowdown);
+        r.sound(c, SndSlowdown, 2);
         c.f_speed -= 3;
         r.fieldOfViewRequest(c);
     }
@@ -293,20 +292,20 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
         else if (contact == ContactType::WallMinusX) c.s_speed = 95 * kick;
         if ((!r.refuseHighJump || c.v_speed <= 99) && contact != BlockKind::NoJump) {
             c.v_speed = 125;
-            if (r.jumpSound) playSound(-1, SndJump);
-            jumpBurst(c);
+            r.sound(c, SndJump, -1);
+            jumpBurst(c, r.source);
             if (r.releaseJumpAfterJump) c.setKey(r.keys.jump, false);
         }
     }
     // 9. The block effect.
     switch (contact) {
         case BlockKind::Speed:
-            playSound(2, SndSpeedup);
+            r.sound(c, SndSpeedup, 2);
             c.f_speed += 5;
             r.fieldOfViewRequest(c);
             break;
         case BlockKind::Slow:
-            playSound(2, SndSlowdown);
+            r.sound(c, SndSlowdown, 2);
             c.f_speed -= 4;
             r.fieldOfViewRequest(c);
             break;
@@ -330,11 +329,11 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
         case BlockKind::Heal:
             if (c.health <= 99) {
                 c.health += 2;
-                playSound(1, SndHeal);
+                r.sound(c, SndHeal, 1);
             }
             break;
         case BlockKind::Jump:
-            if (r.jumpSound) playSound(-1, SndJump);
+            r.sound(c, SndJump, -1);
             c.v_speed = static_cast<int>(static_cast<float>(std::abs(c.f_speed)) / 1.9f);
             break;
         case BlockKind::Goal:

@@ -3,6 +3,7 @@
 // and the speed-dependent field of view. Every game mode applies it through
 // its own CraftRules, which hold the mode's values and hooks.
 #pragma once
+#include "engine/utility.h"
 #include "world/craft.h"
 #include "world/level.h"
 #include "world/modelevel.h"
@@ -32,17 +33,20 @@ void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep());
 // counter at 0, so the world step has nothing to do for it.
 void advanceWorld(const ModeLevel& level, const WorldStep& step = WorldStep());
 
-// The chain walk started from a touched block: plays the place sound, then
-// switches the block named by its link, and on through every linked block with
-// Link. Ends at a link outside the level and at a block already switched in
-// this firing. The touched block itself is not switched.
-void fireSwitchChain(const LevelView& level, const Block& touched);
+class CraftRules;
+// The chain walk started from a touched block of the rules' level: the place
+// sound through the rules, then it switches the block named by its link, and
+// on through every linked block with Link. Ends at a link outside the level
+// and at a block already switched in this firing. The touched block itself
+// is not switched.
+void fireSwitchChain(CraftRules& rules, Craft& craft, const Block& touched);
 // Switches one block of a chain: its motion toggles, and with ChangeType its
 // change.
 void switchBlock(Block& block);
 
-// Fills puff 9 with a jump burst under the craft.
-void jumpBurst(Craft& craft);
+// Fills puff 9 with a jump burst under the craft: it lasts 300..900 ms from
+// the source's ticks, with sizes drawn from its random numbers.
+void jumpBurst(Craft& craft, StepSource& source);
 
 // The longest distance by which a mover of the level can lie behind (below
 // the z of) its stored position. The contact scan looks that much further
@@ -80,13 +84,24 @@ public:
     IceRule ice = IceRule::Player;
     bool crazyTurnsView = true;     // a Crazy block turns the camera's up vector
     bool moveCamera = true;         // the move carries the camera eye
-    bool jumpSound = true;          // jumps and jump pads play the jump sound
     bool releaseJumpAfterJump = false;
+    // Where the step reads the time (the jump burst) and random numbers (the
+    // burst, the power-up pick-up).
+    StepSource& source;
 
-    explicit CraftRules(const ModeLevel& modeLevel) : level(modeLevel) {}
+    CraftRules(const ModeLevel& modeLevel, StepSource& stepSource) : level(modeLevel), source(stepSource) {}
     virtual ~CraftRules() {}
     CraftRules(const CraftRules&) = delete;
     CraftRules& operator=(const CraftRules&) = delete;
+
+    // A sound of the step, at the moment it happens: sound is a SoundIndex,
+    // channel as playSound takes it (-1 any free channel). The step plays
+    // nothing itself; the mode plays what its crafts should be heard doing.
+    // Landing: bump on 2; Forward key and Speed block: speedup on 2; Backward
+    // key and Slow block: slowdown on 2; jump and Jump block: jump on -1;
+    // Hurt: hurt on 1; Heal: heal on 1; a switch chain: place on -1; a
+    // power-up picked up: powerup on 1.
+    virtual void sound(Craft&, int /*sound*/, int /*channel*/) {}
 
     // World advance at the start of the step.
     virtual void advanceWorldHook(Craft&) {}

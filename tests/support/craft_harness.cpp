@@ -8,6 +8,11 @@ std::string testLevelPath(const std::string& name) {
     return std::string(VANTREL_SOURCE_DIR) + "/tests/levels/" + name;
 }
 
+void CountingRules::sound(Craft& craft, int sound, int channel) {
+    if (events) events->sounds.push_back({sound, channel});
+    TimeAttackRules::sound(craft, sound, channel);
+}
+
 void CountingRules::fallDeath(Craft& craft) {
     if (events) events->falls++;
     TimeAttackRules::fallDeath(craft);

@@ -2,6 +2,7 @@
 // time attack's rules unless a test sets rules of its own.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "singleplayer/timeattack_rules.h"
 #include "world/craftstep.h"
@@ -20,6 +21,11 @@ struct CraftEvents {
     int goals = 0;
     int restarts = 0;
     int runStarts = 0;   // steps in which timerState went from 1 to 2
+    struct Sound {
+        int sound, channel;
+        bool operator==(const Sound& o) const { return sound == o.sound && channel == o.channel; }
+    };
+    std::vector<Sound> sounds;  // every sound of the rules, in order
 };
 
 // The time-attack rules with every hook counted; a restart puts the craft
@@ -28,6 +34,7 @@ class CountingRules : public TimeAttackRules {
 public:
     using TimeAttackRules::TimeAttackRules;
     CraftEvents* events = nullptr;
+    void sound(Craft& craft, int sound, int channel) override;
     void fallDeath(Craft& craft) override;
     int crash(Craft& craft) override;
     HookResult hurtDeath(Craft& craft) override;
