@@ -16,8 +16,9 @@
 #include "engine/textures.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
-#include "world/shadowpass.h"
 #include "world/craftmodel.h"
+#include "world/scenedraw.h"
+#include "world/shadowpass.h"
 
 char debugMessage[256] = "";
 int levelBackground = 0;
@@ -236,6 +237,7 @@ void TimeAttack::draw() {
     const int cz = craft.z;
     const int drawDist = settings[SetDrawDist];
     const Camera& cam = craft.camera;
+    applyCameraProjection(cam, windowAspect());
     Vec3 look = cameraLookPoint(cam);
     gluLookAt(cam.eye.x, cam.eye.y, cam.eye.z, look.x, look.y, look.z, cam.up.x, cam.up.y, cam.up.z);
 

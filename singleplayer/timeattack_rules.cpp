@@ -9,7 +9,7 @@
 void timeAttackSetFieldOfView(Craft& craft, bool force, float fov) {
     if (fov > 170.0f) return;
     if (settings[SetSpeed] == 0 && fov != 35.0f) return;
-    applyFieldOfView(craft, force, fov, singlePlayerViewShape());
+    updateFieldOfView(craft, force, fov);
 }
 
 void formatDeathLine(const Craft& craft, char* out, int size) {

@@ -8,7 +8,8 @@
 #include "world/craftstep.h"
 
 // The field of view of the time attack: a request above 170 is ignored, and
-// with the Speed setting off every request other than exactly 35.
+// with the Speed setting off every request other than exactly 35. Sets the
+// camera's numbers; the drawing takes the projection from them.
 void timeAttackSetFieldOfView(Craft& craft, bool force, float fov);
 
 // "Died after %2d:%02d:%02d" with the craft's minutes, seconds and msPart / 10.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/soundids.h"
 #include "engine/utility.h"
@@ -383,14 +382,6 @@ StepEnd runCraftStep(Craft& c, CraftRules& r) {
     return StepEnd::Completed;
 }
 
-FieldOfViewShape singlePlayerViewShape() {
-    FieldOfViewShape s;
-    s.aspect = settings[SetHeight] != 0
-                   ? static_cast<float>(settings[SetWidth]) / static_cast<float>(settings[SetHeight])
-                   : 4.0f / 3.0f;
-    return s;
-}
-
 bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
     if (fov > 170.0f) return false;
     Camera& cam = craft.camera;
@@ -399,14 +390,5 @@ bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewSha
     const float d = cam.fov - 35.0f;
     cam.eye.z = craft.z + shape.direction * (static_cast<int>(d * static_cast<float>(shape.closeIn)) - shape.back);
     cam.eye.y = craft.y + shape.up - static_cast<int>(d * 6.0f);
-    return true;
-}
-
-bool applyFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
-    if (!updateFieldOfView(craft, force, fov, shape)) return false;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(craft.camera.fov, shape.aspect, 50.5, 400000.0);
-    glMatrixMode(GL_MODELVIEW);
     return true;
 }

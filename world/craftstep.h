@@ -161,22 +161,19 @@ void moveCraft(Craft& craft, const CraftRules& rules);
 // How the follow camera stands for a field of view: at rest the eye is back
 // behind and up above the craft; as the view widens by d degrees it comes
 // trunc(d x closeIn) closer and trunc(d x 6) lower. direction scales the
-// distance along z (the castle attack's side).
+// distance along z (the castle attack's side). The defaults are the
+// single-player shape (6000 back, 1800 up, factor 40).
 struct FieldOfViewShape {
     int back = 6000;
     int up = 1800;
     int closeIn = 40;
     int direction = 1;
-    float aspect = 4.0f / 3.0f;
 };
-// The single-player shape: 6000 back, 1800 up, factor 40, the settings' aspect.
-FieldOfViewShape singlePlayerViewShape();
-// The field-of-view rule without the GL part: ignores requests above 170,
-// narrows by at most 1.5 per request unless forced, widens at once, and sets
-// the eye's y and z. Returns false when the request was ignored.
-bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape);
-// The same, then the projection: perspective of the camera's fov with the
-// shape's aspect, near 50.5, far 400000; the model-view matrix current again.
-bool applyFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape);
+// The field-of-view rule: ignores requests above 170, narrows by at most 1.5
+// per request unless forced, widens at once, and sets the eye's y and z.
+// Returns false when the request was ignored. Only the camera's numbers
+// change: the drawing sets the projection from camera.fov
+// (applyCameraProjection, world/scenedraw.h).
+bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape = FieldOfViewShape());
 // The request made after speed changes: f_speed x 0.125 + 35.
 inline float speedFieldOfView(int fSpeed) { return static_cast<float>(fSpeed) * 0.125f + 35.0f; }
