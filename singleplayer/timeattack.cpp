@@ -24,9 +24,6 @@ char debugMessage[256] = "";
 int levelBackground = 0;
 
 namespace {
-// Set by the run-start hook while a step runs.
-bool startedThisStep = false;
-
 // Walks the slots from last toward the start and hands fn each block that
 // starts less than dist ahead of cz and ends at most 4999 behind it (a block
 // with a mover's end point at any distance behind). The walk ends at the
@@ -42,14 +39,16 @@ void forNearBlocks(const LevelObject* slots, int last, int cz, int dist, Fn fn) 
 }
 }  // namespace
 
-TimeAttack::TimeAttack() {
-    rules.restart = [this] { reset(); };
-    rules.runStarted = [] {
-        ghostRunStarted();
-        startedThisStep = true;
-    };
-    rules.goalReached = [this] { reachGoal(); };
+TimeAttack::TimeAttack() {}
+
+void TimeAttack::Rules::restart(Craft&) { mode_.reset(); }
+
+void TimeAttack::Rules::runStarted(Craft&) {
+    ghostRunStarted();
+    mode_.startedThisStep_ = true;
 }
+
+void TimeAttack::Rules::goalReached(Craft&) { mode_.reachGoal(); }
 
 int32_t TimeAttack::checkContacts(Craft* c) { return rules.checkContacts(*c); }
 
@@ -61,12 +60,12 @@ void TimeAttack::update(int ms) {
     if (!due) return;
     if (objectCount <= 0) return;
     ghostStepBegin();
-    startedThisStep = false;
+    startedThisStep_ = false;
     if (rules.step(craft) == StepEnd::Ended) return;  // a death or the goal
     // The ghost runs with the run; a clock started by a block in this step
     // (timerState 1) starts the ghost with the run, in the next step.
     bool running = craft.timeAttack().timerState == 2;
-    ghostAfterMove(running, startedThisStep, craft.x, craft.y, craft.z);
+    ghostAfterMove(running, startedThisStep_, craft.x, craft.y, craft.z);
     endStep(stepAccumulator);
 }
 

@@ -26,7 +26,18 @@ public:
     // and free.
     ModeLevel modeLevel;
     // This mode's hooks on the common craft step.
-    TimeAttackRules rules{modeLevel};
+    class Rules : public TimeAttackRules {
+    public:
+        explicit Rules(TimeAttack& mode) : TimeAttackRules(mode.modeLevel), mode_(mode) {}
+        // reset(); the ghost's run start; reachGoal().
+        void restart(Craft&) override;
+        void runStarted(Craft&) override;
+        void goalReached(Craft&) override;
+
+    private:
+        TimeAttack& mode_;
+    };
+    Rules rules{*this};
 
     TimeAttack();
     ~TimeAttack() override;
@@ -60,4 +71,6 @@ public:
 
 private:
     void drawSmokeAndSparks();
+    // Set by the run-start hook while a step runs.
+    bool startedThisStep_ = false;
 };

@@ -90,7 +90,7 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
         s.seconds = 0;
         s.msPart = 0;
         s.totalMs = 0;
-        if (runStarted) runStarted();
+        runStarted(craft);
     } else if (s.timerState == 2) {
         advanceWorld(level, WorldStep());
     }
@@ -102,31 +102,27 @@ void TimeAttackRules::printDeathLine(const Craft& craft) {
     if (Console* c = console()) c->print(line);
 }
 
-void TimeAttackRules::callRestart() {
-    if (restart) restart();
-}
-
 void TimeAttackRules::fallDeath(Craft& craft) {
     printDeathLine(craft);
     sound(craft, SndExplode, -1);
-    callRestart();
+    restart(craft);
 }
 
 int TimeAttackRules::crash(Craft& craft) {
     sound(craft, SndExplode, -1);
     printDeathLine(craft);
-    callRestart();
+    restart(craft);
     return 0;
 }
 
 HookResult TimeAttackRules::hurtDeath(Craft& craft) {
     sound(craft, SndExplode, -1);
-    callRestart();
+    restart(craft);
     return HookResult::EndStep;
 }
 
-HookResult TimeAttackRules::goal(Craft&) {
-    if (goalReached) goalReached();
+HookResult TimeAttackRules::goal(Craft& craft) {
+    goalReached(craft);
     return HookResult::EndStep;
 }
 

@@ -2,8 +2,6 @@
 // run start, the three deaths with their restart, the goal, the timer start
 // and the field of view of the single-player form.
 #pragma once
-#include <functional>
-
 #include "engine/gamestate.h"
 #include "world/craftstep.h"
 
@@ -24,19 +22,21 @@ void formatDeathLine(const Craft& craft, char* out, int size);
 // level.
 void timeAttackRestartCraft(Craft& craft, const LevelView& level);
 
-// The time attack keeps one of these over its level (the ModeLevel it sets
-// after every load and free); TimeAttack::checkContacts is rules.checkContacts(*craft),
-// TimeAttack::setFieldOfView is timeAttackSetFieldOfView(craft, force, fov),
-// and its update calls step(craft) once per fixed step, running the ghost and
-// the modulo only when the step completed.
+// The time attack's rules on the common step. The time attack runs its own
+// subclass (TimeAttack::Rules), whose restart, runStarted and goalReached
+// act on the screen; its update calls step(craft) once per fixed step and
+// runs the ghost and the modulo only when the step completed.
 class TimeAttackRules : public CraftRules {
 public:
-    // What the mode itself does. Each may be empty.
-    std::function<void()> restart;     // the run restarts (every death)
-    std::function<void()> runStarted;  // the step in which timerState goes from 1 to 2
-    std::function<void()> goalReached; // a Goal block (the result screen)
-
     explicit TimeAttackRules(const ModeLevel& level, StepSource& source = systemSource());
+
+    // What the mode itself does; nothing here.
+    // Every death, after its sound (and console line): the run restarts.
+    virtual void restart(Craft&) {}
+    // In the step in which timerState goes from 1 to 2.
+    virtual void runStarted(Craft&) {}
+    // On a Goal block; the step then ends.
+    virtual void goalReached(Craft&) {}
 
     // One fixed step of the craft with key set 2 (read from the settings at
     // every step). Completed: the mode runs its ghost and reduces its
@@ -54,6 +54,7 @@ public:
     int crash(Craft& craft) override;
     // Explode, restart; the step ends.
     HookResult hurtDeath(Craft& craft) override;
+    // goalReached; the step ends.
     HookResult goal(Craft& craft) override;
     void fieldOfViewRequest(Craft& craft) override;
     // timerState 0 becomes 1 once f_speed is not 0.
@@ -61,5 +62,4 @@ public:
 
 protected:
     void printDeathLine(const Craft& craft);
-    void callRestart();
 };

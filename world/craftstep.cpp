@@ -41,9 +41,7 @@ void advanceMover(Block& b) {
         b.moveCounter = 0;
     }
 }
-}  // namespace
 
-namespace {
 void advanceWorldOver(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
     if (index && index->built() && !step.countDownTimers) {
         animationTick += 1;
@@ -77,6 +75,9 @@ void advanceWorld(const ModeLevel& level, const WorldStep& step) {
     advanceWorldOver(level.view(), step, &level.index());
 }
 
+namespace {
+// Switches one block of a chain: its motion toggles, and with ChangeType its
+// change.
 void switchBlock(Block& t) {
     t.moving = t.moving == 0 ? -1 : 0;
     if (BlockFlag::has(t.flags, BlockFlag::ChangeType)) {
@@ -88,6 +89,8 @@ void switchBlock(Block& t) {
         }
     }
 }
+
+}  // namespace
 
 void fireSwitchChain(CraftRules& rules, Craft& craft, const Block& touched) {
     rules.sound(craft, SndPlace, -1);
@@ -129,8 +132,6 @@ int moverBackReach(const LevelView& level) {
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }
 
-int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
-
 HookResult CraftRules::hurtBlock(Craft& craft) {
     sound(craft, SndHurt, 1);
     craft.health -= 3;
@@ -138,6 +139,11 @@ HookResult CraftRules::hurtBlock(Craft& craft) {
     return HookResult::Continue;
 }
 
+namespace {
+// The contact scan: each slot in level order through Craft::collideBlock,
+// from the first slot that can reach the craft (the level's index).
+// Returns the contact of the last slot stood on or pushed by (-1 airborne).
+// Fires a Touch + Link block's chain on a new contact and keeps lastBlock.
 int scanContacts(Craft& craft, CraftRules& rules) {
     craft.beginContactScan();
     int result = ContactType::Airborne;
@@ -206,7 +212,6 @@ void airborneRules(Craft& c, CraftRules& r) {
     if (c.keyHeld(r.keys.right) && c.s_speed > 85) c.s_speed = 85;
 }
 
-namespace {
 void playerIce(Craft& c, CraftRules& r, bool lock) {
     if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) c.f_speed -= 3;
     if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) c.f_speed += 2;
@@ -235,8 +240,8 @@ void flatIce(Craft& c, CraftRules& r, bool lock) {
     if (c.keyHeld(r.keys.left) && c.s_speed >= -179 && c.s_speed <= 99) c.s_speed += c.s_speed > 0 ? 15 : 8;
     if (c.keyHeld(r.keys.right) && c.s_speed >= -99 && c.s_speed <= 179) c.s_speed -= c.s_speed < 0 ? 15 : 8;
 }
-}  // namespace
-
+// Ground rules, block effect and prevContactType; oldContact is the contact
+// before this step's scan.
 HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     // 1. The ball-game hand-over (campaign).
     r.groundContact(c);
@@ -360,6 +365,10 @@ void moveCraft(Craft& c, const CraftRules& r) {
         c.camera.eye.z += dz;
     }
 }
+
+}  // namespace
+
+int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
 
 StepEnd runCraftStep(Craft& c, CraftRules& r) {
     r.advanceWorldHook(c);

@@ -1,7 +1,14 @@
 // The common craft step: the world step, the contact scan with its switch
 // chains, the airborne, ground, ice and block-effect rules, the jump, the move
 // and the speed-dependent field of view. Every game mode applies it through
-// its own CraftRules, which hold the mode's values and hooks.
+// its own CraftRules, which hold the mode's values and hooks: the state and
+// keys of a craft go in, its new state and its sounds come out. A computer
+// craft's driver only writes the craft's keys; the same step then runs.
+//
+// What a mode calls: runCraftStep with its rules (once per fixed step and
+// craft), advanceWorld (or startWorld, world/modepieces.h) when its world
+// runs apart from a craft's step, fireSwitchChain and jumpBurst from its own
+// rules, and updateFieldOfView with its camera shape.
 #pragma once
 #include "engine/utility.h"
 #include "world/craft.h"
@@ -40,9 +47,6 @@ class CraftRules;
 // and at a block already switched in this firing. The touched block itself
 // is not switched.
 void fireSwitchChain(CraftRules& rules, Craft& craft, const Block& touched);
-// Switches one block of a chain: its motion toggles, and with ChangeType its
-// change.
-void switchBlock(Block& block);
 
 // Fills puff 9 with a jump burst under the craft: it lasts 300..900 ms from
 // the source's ticks, with sizes drawn from its random numbers.
@@ -69,11 +73,17 @@ enum class IceRule {
 };
 
 // The values and hooks of one mode. The defaults are the single-player form;
-// a mode derives and overrides where it differs.
+// a mode derives and overrides where it differs. Hooks are virtual functions;
+// each comment says when the step calls it. Per-craft timers (the race's and
+// the castle attack's cooldowns, the computer crafts' countdowns) are the
+// mode's: it counts them down before it calls runCraftStep.
 class CraftRules {
 public:
     // The level of the mode, shared by all of its crafts' rules.
     const ModeLevel& level;
+    // Where the step reads the time (the jump burst) and random numbers (the
+    // burst, the power-up pick-up).
+    StepSource& source;
     CraftKeys keys;
     int gravity = 8;
     bool airControl = true;         // forward, backward and the air steering limits
@@ -85,16 +95,13 @@ public:
     bool crazyTurnsView = true;     // a Crazy block turns the camera's up vector
     bool moveCamera = true;         // the move carries the camera eye
     bool releaseJumpAfterJump = false;
-    // Where the step reads the time (the jump burst) and random numbers (the
-    // burst, the power-up pick-up).
-    StepSource& source;
 
     CraftRules(const ModeLevel& modeLevel, StepSource& stepSource) : level(modeLevel), source(stepSource) {}
     virtual ~CraftRules() {}
     CraftRules(const CraftRules&) = delete;
     CraftRules& operator=(const CraftRules&) = delete;
 
-    // A sound of the step, at the moment it happens: sound is a SoundIndex,
+    // Whenever the step makes a sound, at that moment: sound is a SoundIndex,
     // channel as playSound takes it (-1 any free channel). The step plays
     // nothing itself; the mode plays what its crafts should be heard doing.
     // Landing: bump on 2; Forward key and Speed block: speedup on 2; Backward
@@ -103,60 +110,56 @@ public:
     // power-up picked up: powerup on 1.
     virtual void sound(Craft&, int /*sound*/, int /*channel*/) {}
 
-    // World advance at the start of the step.
+    // 1. First in the step: the world (advanceWorld over the mode's level, or
+    // the run's start, or nothing).
     virtual void advanceWorldHook(Craft&) {}
-    // v_speed below -440 at the start of the step; the step then ends.
+    // 2. v_speed is below -440 after the world: the fall death. The step
+    // then ends (StepEnd::Ended).
     virtual void fallDeath(Craft&) {}
-    // After the fall test, before the contact scan.
+    // 3. After the fall test, before the contact scan.
     virtual void beforeContacts(Craft&) {}
-    // The contact scan (scanContacts with these rules by default).
+    // 4. The contact scan, whose result becomes contactType. The base scan
+    // walks the level in order through Craft::collideBlock, fires switch
+    // chains on new contacts and calls onTop, onClear and crash below; an
+    // override calls CraftRules::checkContacts.
     virtual int checkContacts(Craft& craft);
-    // Scan additions: OnTop (before the contact type is taken) and Clear.
+    // In the scan: a slot the craft stands on, before its contact type is
+    // taken; a slot within reach but far above or below.
     virtual void onTop(Craft&, LevelObject&, int /*index*/) {}
     virtual void onClear(Craft&, LevelObject&, int /*index*/) {}
-    // A head-on hit; the scan returns the result at once.
+    // In the scan: a head-on hit; the scan returns the result at once.
     virtual int crash(Craft&) { return 0; }
-    // Forward and Backward do nothing.
+    // 5. The airborne or the ground rules. Forward and Backward do nothing
+    // (in the air and on the ground).
     virtual bool accelerationLocked(const Craft&) { return false; }
-    // A bump cooldown: s_speed is not zeroed on the ground ...
-    virtual bool keepsSideSpeed(const Craft&) { return false; }
-    // ... and Left and Right do nothing.
-    virtual bool steeringBlocked(const Craft&) { return false; }
-    // The first ground rule (the ball-game hand-over).
+    // Ground rule 1 (the ball-game hand-over), before the landing.
     virtual void groundContact(Craft&) {}
-    // Replaces the ground steering of Left and Right when it returns true.
+    // Ground rule 3: a bump cooldown keeps s_speed on the ground ...
+    virtual bool keepsSideSpeed(const Craft&) { return false; }
+    // ... ground rules 6 and 7: and Left and Right do nothing.
+    virtual bool steeringBlocked(const Craft&) { return false; }
+    // Ground rules 6 and 7 are replaced when this returns true.
     virtual bool replaceGroundSteering(Craft&, int /*contact*/) { return false; }
-    // The Hurt block: sound, health - 3, and hurtDeath at 0 or less.
+    // After every change of f_speed by the keys and by Speed and Slow blocks.
+    virtual void fieldOfViewRequest(Craft&) {}
+    // The block effect of a Hurt block: sound, health - 3, and hurtDeath at 0
+    // or less. EndStep ends the step without the move.
     virtual HookResult hurtBlock(Craft& craft);
     virtual HookResult hurtDeath(Craft&) { return HookResult::EndStep; }
-    // The Goal block.
+    // The block effect of a Goal block. EndStep ends the step without the
+    // move.
     virtual HookResult goal(Craft&) { return HookResult::EndStep; }
-    // After a change of f_speed by the keys, Speed and Slow.
-    virtual void fieldOfViewRequest(Craft&) {}
-    // After the block effects.
+    // 6. After the airborne or ground rules and the block effect.
     virtual void timerStart(Craft&) {}
-    // After the move.
+    // 7. The move; then 8., after the move.
     virtual void afterMove(Craft&) {}
 };
 
-// The contact scan: each slot in level order through Craft::collideBlock,
-// from the first slot that can reach the craft (the level's index).
-// Returns the contact of the last slot stood on or pushed by (-1 airborne).
-// Fires a Touch + Link block's chain on a new contact and keeps lastBlock.
-int scanContacts(Craft& craft, CraftRules& rules);
-
 // One step of the craft by the rules: world, fall, contact, the airborne or
 // ground rules with the block effect, the timer start, the move, after the
-// move. The mode's step trigger and the modulo of its accumulator stay with
-// the mode.
+// move (the numbered hooks above). The mode's step trigger, its per-craft
+// timers and the modulo of its accumulator stay with the mode.
 StepEnd runCraftStep(Craft& craft, CraftRules& rules);
-
-// The parts of the step, for modes and tests that apply them on their own.
-void airborneRules(Craft& craft, CraftRules& rules);
-// Ground rules, block effect and prevContactType; oldContact is the contact
-// before this step's scan.
-HookResult groundRules(Craft& craft, CraftRules& rules, int contact, int oldContact);
-void moveCraft(Craft& craft, const CraftRules& rules);
 
 // How the follow camera stands for a field of view: at rest the eye is back
 // behind and up above the craft; as the view widens by d degrees it comes

@@ -8,6 +8,15 @@ std::string testLevelPath(const std::string& name) {
     return std::string(VANTREL_SOURCE_DIR) + "/tests/levels/" + name;
 }
 
+void CountingRules::restart(Craft& craft) {
+    if (events) events->restarts++;
+    timeAttackRestartCraft(craft, level.view());
+}
+
+void CountingRules::runStarted(Craft&) {
+    if (events) events->runStarts++;
+}
+
 void CountingRules::sound(Craft& craft, int sound, int channel) {
     if (events) events->sounds.push_back({sound, channel});
     TimeAttackRules::sound(craft, sound, channel);
@@ -38,11 +47,6 @@ CraftHarness::CraftHarness() : rules(&timeAttack) {
     settings[SetSounds] = 0;
     timeAttack.keys = craftKeySet(2);
     timeAttack.events = &events;
-    timeAttack.restart = [this] {
-        events.restarts++;
-        restart();
-    };
-    timeAttack.runStarted = [this] { events.runStarts++; };
 }
 
 CraftHarness::~CraftHarness() { freeSlots(); }

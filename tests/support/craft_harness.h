@@ -34,6 +34,8 @@ class CountingRules : public TimeAttackRules {
 public:
     using TimeAttackRules::TimeAttackRules;
     CraftEvents* events = nullptr;
+    void restart(Craft& craft) override;
+    void runStarted(Craft& craft) override;
     void sound(Craft& craft, int sound, int channel) override;
     void fallDeath(Craft& craft) override;
     int crash(Craft& craft) override;
