@@ -17,27 +17,12 @@
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "world/craftmodel.h"
+#include "world/modepieces.h"
 #include "world/scenedraw.h"
-#include "world/shadowpass.h"
 
 char debugMessage[256] = "";
 int levelBackground = 0;
 
-namespace {
-// Walks the slots from last toward the start and hands fn each block that
-// starts less than dist ahead of cz and ends at most 4999 behind it (a block
-// with a mover's end point at any distance behind). The walk ends at the
-// first static block that ends more than 23000 behind cz.
-template <typename Fn>
-void forNearBlocks(const LevelObject* slots, int last, int cz, int dist, Fn fn) {
-    for (int i = last; i >= 0; --i) {
-        const Block* b = slots[i].block;
-        if (!b) continue;
-        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
-        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(*b);
-    }
-}
-}  // namespace
 
 TimeAttack::TimeAttack() {}
 
@@ -135,11 +120,7 @@ int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
     } else if (sym == settings[SetReset2]) {
         reset();
     } else if (sym == settings[SetJump2]) {
-        if (craft.contactType >= 0 && craft.contactType != BlockKind::NoJump) {
-            craft.v_speed = 125;
-            rules.sound(craft, SndJump, -1);
-            jumpBurst(craft, rules.source);
-        }
+        jumpKey(craft, rules);
     } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
         openConsoleOnKey(event, key);
     } else if (s.timerState == 0) {
@@ -149,20 +130,7 @@ int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
     return 0;
 }
 
-void TimeAttack::advanceClock(int ms) {
-    SinglePlayerSlots s = craft.timeAttack();
-    if (s.timerState == 0) return;
-    s.totalMs += static_cast<uint32_t>(ms);
-    s.msPart += ms;
-    if (s.msPart > 999) {
-        s.msPart -= 1000;
-        s.seconds += 1;
-        if (s.seconds > 59) {
-            s.minutes += 1;
-            s.seconds = 0;
-        }
-    }
-}
+void TimeAttack::advanceClock(int ms) { advanceRunClock(craft, ms); }
 
 void TimeAttack::reachGoal() {
     SinglePlayerSlots s = craft.timeAttack();
@@ -188,68 +156,16 @@ RunResult TimeAttack::runResult() {
     return r;
 }
 
-void TimeAttack::drawSmokeAndSparks() {
-    const int now = static_cast<int>(SDL_GetTicks());
-    SmokePuff* puffs = craft.puffs;
-    auto shiftUp = [puffs](int i) {
-        for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
-    };
-    if (craft.contactType == BlockKind::NoJump) {
-        for (int i = 0; i < CraftPuffCount; ++i) {
-            if (puffs[i].expiry >= now) continue;
-            shiftUp(i);
-            SmokePuff& p = puffs[0];
-            p.expiry = now + randomExcluding(100, 0, 0, 330);
-            p.x = craft.x - randomExcluding(-280, 0, 0, -100);
-            p.y = craft.y + randomExcluding(100, 0, 0, 160);
-            p.z = craft.z - 120;
-            p.frame = randomExcluding(0, 0, 0, 3);
-            p.r = randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.g = randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.b = 0;
-            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-        }
-        for (int i = 0; i < CraftPuffCount; ++i) drawPuff(puffs[i]);
-    } else if (craft.health <= 94) {
-        int n = (95 - craft.health) / 9;
-        if (n > CraftPuffCount) n = CraftPuffCount;
-        for (int i = 0; i < n; ++i) {
-            if (puffs[i].expiry >= now) continue;
-            shiftUp(i);
-            SmokePuff& p = puffs[0];
-            p.expiry = now + randomExcluding(250, 0, 0, 850);
-            p.x = craft.x - randomExcluding(-240, 0, 0, 80);
-            p.y = craft.y + randomExcluding(70, 0, 0, 120);
-            p.z = craft.z - 120;
-            p.frame = randomExcluding(0, 0, 0, 3);
-            float grey = randomExcluding(2, 2, 2, 10) / 10.0f;
-            p.r = p.g = p.b = grey;
-            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
-            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
-        }
-        for (int i = 0; i < n; ++i) drawPuff(puffs[i]);
-    }
-}
-
 void TimeAttack::draw() {
     const int cz = craft.z;
     const int drawDist = settings[SetDrawDist];
-    const Camera& cam = craft.camera;
-    applyCameraProjection(cam, windowAspect());
-    Vec3 look = cameraLookPoint(cam);
-    gluLookAt(cam.eye.x, cam.eye.y, cam.eye.z, look.x, look.y, look.z, cam.up.x, cam.up.y, cam.up.z);
+    applyCameraProjection(craft.camera, windowAspect());
+    lookThroughCamera(craft.camera);
 
     drawBackground(levelBackgrounds[levelBackground & 3], 0);
 
-    // The blocks, from the far end toward the start. The walks begin at the
-    // last slot that starts within their distance: every later slot starts
-    // beyond it, so it is neither drawn nor ends the walk.
-    modeLevel.check();
-    const LevelIndex& index = modeLevel.index();
-    const bool indexed = drawDist > -23000;
-    const int lastDrawn = indexed ? index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
-    forNearBlocks(levelObjects, lastDrawn, cz, drawDist, [cz](const Block& b) { b.draw(false, b.z - cz); });
+    // The blocks, from the far end toward the start.
+    drawNearBlocks(modeLevel, cz, drawDist);
 
     craft.draw();
 
@@ -257,49 +173,16 @@ void TimeAttack::draw() {
         glEnable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
-        for (int i = lastDrawn; i >= 0; --i) {
-            const Block* b = levelObjects[i].block;
-            if (!b) continue;
-            if (b->z + b->sizeZ + 23000 < cz) break;
-            if (!(b->z - drawDist < cz)) continue;
-            int kind = levelObjects[i].kind;
-            bool changed = b->changeTimer > 0;
-            bool red = kind == BlockKind::Hurt || (changed && b->changedType == BlockKind::Hurt);
-            bool blue = !red && (kind == BlockKind::Ice || (changed && b->changedType == BlockKind::Ice));
-            if (!red && !blue) continue;
-            if (red) glColor4f(0.8f, 0, 0, 0.3f);
-            else glColor4f(0, 0, 1, 0.2f);
-            Block grown = *b;
-            grown.sizeX += 200;
-            grown.sizeY += 200;
-            grown.sizeZ += 200;
-            grown.x += 100;
-            grown.y += 100;
-            grown.z -= 100;
-            grown.draw(true, 0);
-            glColor3f(1, 1, 1);
-        }
+        drawHalos(modeLevel, cz, drawDist, singlePlayerHalos);
         glEnable(GL_LIGHTING);
         if (!glowPass) glDisable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
     }
 
-    if (settings[SetShadows] != 0 && !glowPass) {
-        const int shadowDist = settings[SetShadowDist];
-        beginShadowVolumes();
-        ShadowDir dir = {0.0f, -1.0f, 0.0f};
-        const int lastShadow = indexed && shadowDist > -23000
-                                   ? index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
-                                   : objectCount - 1;
-        forNearBlocks(levelObjects, lastShadow, cz, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
-        craft.drawShadow(&dir);
-        darkenShadowedPixels();
-    }
+    if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
 
-    drawSmokeAndSparks();
-
-    const int now = static_cast<int>(SDL_GetTicks());
-    if (craft.puffs[JumpBurstPuff].expiry > now) drawPuff(craft.puffs[JumpBurstPuff]);
+    drawSmokeAndSparks(craft, rules.source);
+    drawJumpBurst(craft, rules.source.ticks());
 
     SinglePlayerSlots s = craft.timeAttack();
     if (ghostLoaded && s.timerState != 0) {

@@ -70,7 +70,6 @@ public:
     void advanceClock(int ms);
 
 private:
-    void drawSmokeAndSparks();
     // Set by the run-start hook while a step runs.
     bool startedThisStep_ = false;
 };

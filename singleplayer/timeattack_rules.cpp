@@ -5,6 +5,7 @@
 #include "engine/console.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "world/modepieces.h"
 
 void timeAttackSetFieldOfView(Craft& craft, bool force, float fov) {
     if (fov > 170.0f) return;
@@ -35,39 +36,13 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     craft.releaseKeys();
     s.newRecord = 0;
 
-    if (const Block* b0 = level.block(0)) {
-        craft.x = b0->x - b0->sizeX / 2;
-        craft.y = b0->y + 150;
-        craft.z = b0->z + 500;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
-
+    placeAtStart(craft, level);
     timeAttackSetFieldOfView(craft, true, 35.0f);
-    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
-    craft.camera.target = craft.position();
-    craft.camera.up = {0, 1, 0};
-    craft.camera.lookOffset = {0, 700, 1000};
+    resetFollowCamera(craft);
     craft.forgetContacts();
-
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
+    resetPuffs(craft);
     animationTick = 0;
-
-    const int count = level.count();
-    for (int i = 0; i < count; ++i) {
-        Block* b = level.block(i);
-        if (!b) continue;
-        if (b->movePeriod != 0) b->moveCounter = 0;
-        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
-            b->moving = 0;
-            b->moveCounter = 0;
-            b->changeTimer = 0;
-        }
-    }
+    restoreBlocksForRestart(level);
 }
 
 TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {

@@ -5,6 +5,7 @@
 #include "engine/soundids.h"
 #include "tests/support/craft_harness.h"
 #include "tests/support/testdir.h"
+#include "world/modepieces.h"
 
 using vt::CraftHarness;
 
@@ -404,6 +405,14 @@ TEST_F(CraftStep, EverySoundOfTheStepWithItsChannel) {
     h.events = vt::CraftEvents();
     h.step();
     EXPECT_EQ(h.events.sounds, std::vector<Sound>{explode});
+
+    // The jump key of the single-player modes.
+    ASSERT_TRUE(h.loadTestLevel("craft/kinds.slv"));
+    h.placeOn(PlainSlot);
+    h.craft.contactType = 0;
+    h.events = vt::CraftEvents();
+    EXPECT_TRUE(jumpKey(h.craft, *h.rules));
+    EXPECT_EQ(h.events.sounds, std::vector<Sound>{jump});
 
     // A power-up picked up in the collision.
     ASSERT_TRUE(h.loadTestLevel("craft/item.slv"));
