@@ -1,3 +1,5 @@
+// The time attack's rules on the common craft step, and its restart of the
+// craft and the blocks. No drawing.
 #include "singleplayer/timeattack_rules.h"
 
 #include <cstdio>
