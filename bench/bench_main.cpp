@@ -29,6 +29,7 @@
 #include "bench/lane_level.h"
 #include "engine/console.h"
 #include "engine/gamestate.h"
+#include "program/screens.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/platform.h"

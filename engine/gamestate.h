@@ -46,9 +46,7 @@ void switchScreen(int index);
 // enter(). Returns true when the key opened the console.
 bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key);
 
-// Creates the fifteen screens in the order start-up creates them.
-void createScreens();
-// Deletes them in table order 0..14 and empties currentScreen.
+// Deletes the screens in table order 0..14 and empties currentScreen.
 void deleteScreens();
 
 // The fixed-step convention. stepAccumulator is a mode's own millisecond
@@ -81,5 +79,6 @@ struct FrameCounter {
 // to the current screen (read again for each event). Returns true when a
 // screen asked to quit.
 bool dispatchEvents();
-// Runs start-up, the frame loop and shut-down; main's result.
-int runGame();
+// Runs start-up (createScreens fills the screen table), the frame loop and
+// shut-down; main's result.
+int runGame(void (*createScreens)());

@@ -48,22 +48,11 @@ void TimeAttack::update(int ms) {
 TimeAttack::~TimeAttack() { releaseLevel(); }
 
 int TimeAttack::loadLevel(const char* path) {
-    LevelObject* slots = nullptr;
-    int count = 0;
+    // A missing or malformed level, or one without blocks, is not played; the
+    // level in use stays as it was.
     MedalTimes medals;
-    int result = readLevelFile(path, &slots, &count, &medals);
-    if (result == LevelReadMissing) {
-        std::fputs("Level not found.", stderr);
-        return -1;
-    }
-    // A malformed level, or one without blocks, is not played; the level in
-    // use stays as it was.
-    if (result != LevelReadOk) return -1;
+    if (loadPlayLevel(path, levelObjects, objectCount, modeLevel, &medals) != 0) return -1;
     craft.forgetContacts();
-    freeLevel(levelObjects, objectCount);
-    levelObjects = slots;
-    objectCount = count;
-    modeLevel.set(level());
     goldMs = medals.goldMs;
     silverMs = medals.silverMs;
     bronzeMs = medals.bronzeMs;

@@ -48,13 +48,13 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
 }
 
 TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {
-    keys = craftKeySet(2);
+    keys = craftKeySet(settings, 2);
 }
 
 void TimeAttackRules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
 
 StepEnd TimeAttackRules::step(Craft& craft) {
-    keys = craftKeySet(2);
+    keys = craftKeySet(settings, 2);
     return runCraftStep(craft, *this);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/soundids.h"
 #include "engine/utility.h"
 
-CraftKeys craftKeySet(int set) {
+CraftKeys craftKeySet(const int* settings, int set) {
     const int base = set == 1 ? SetForward1 : SetForward2;
     CraftKeys k;
     k.forward = settings[base + 0];

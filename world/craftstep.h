@@ -23,8 +23,9 @@ struct CraftKeys {
     int left = -1;
     int jump = -1;
 };
-// Key set 1 (Forward1 .. Jump1) or 2 (Forward2 .. Jump2) of the settings.
-CraftKeys craftKeySet(int set);
+// Key set 1 (Forward1 .. Jump1) or 2 (Forward2 .. Jump2) of a settings
+// record (engine/settings.h; the game passes settings).
+CraftKeys craftKeySet(const int* settingsRecord, int set);
 
 // The world step over a level: animationTick + 1, the Hurt pulse, the mover
 // counters (MoveOnce movers stop at the end of a way). countDownTimers also

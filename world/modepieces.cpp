@@ -1,6 +1,24 @@
 #include "world/modepieces.h"
 
+#include <cstdio>
+
 #include "engine/soundids.h"
+
+int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals) {
+    LevelObject* read = nullptr;
+    int readCount = 0;
+    MedalTimes times;
+    const int result = readLevelFile(path, &read, &readCount, &times);
+    if (result == LevelReadMissing) std::fputs("Level not found.", stderr);
+    if (result != LevelReadOk) return -1;
+    int freed = count;
+    freeLevel(slots, freed);
+    slots = read;
+    count = readCount;
+    level.set(LevelView(slots, count));
+    if (medals) *medals = times;
+    return 0;
+}
 
 void placeAtStart(Craft& craft, const LevelView& level, int dx) {
     if (const Block* b0 = level.block(0)) {

@@ -5,6 +5,15 @@
 #pragma once
 #include "world/craftstep.h"
 
+// The loading steps of the single-player modes: the level file at path read
+// for play (readLevelFile). On success the previous level (slots, count) is
+// freed, the new one takes its place, the mode's level is set to it, the
+// medal times are stored when medals is not null, and the result is 0. A
+// file that cannot be opened writes "Level not found." (no line break) to
+// standard error; it, a malformed file and one without blocks give -1 and
+// leave the previous level as it was.
+int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals);
+
 // The craft on the first slot's block, as a run starts: x = x0 - sizeX0 / 2
 // + dx, y = y0 + 150, z = z0 + 500, the previous position the same. Leaves
 // the position alone on an empty level (the previous position still follows

@@ -45,7 +45,7 @@ HookResult CountingRules::goal(Craft& craft) {
 CraftHarness::CraftHarness() : rules(&timeAttack) {
     setDefaultSettings();
     settings[SetSounds] = 0;
-    timeAttack.keys = craftKeySet(2);
+    timeAttack.keys = craftKeySet(settings, 2);
     timeAttack.events = &events;
 }
 

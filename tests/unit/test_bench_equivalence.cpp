@@ -55,7 +55,7 @@ public:
     int tick = 0;  // this run's animationTick
 
     explicit Run(bool withIndex) : indexed(withIndex) {
-        rules.keys = craftKeySet(2);
+        rules.keys = craftKeySet(settings, 2);
     }
     ~Run() { freeLevel(slots, count); }
 
