@@ -1,5 +1,7 @@
 // The time attack (screen 5): one map of the map list against the clock and
-// the ghost of its record run.
+// the ghost of its record run. The screen is in timeattack.cpp, its rules on
+// the common craft step in timeattack_rules.cpp, its drawing in
+// timeattack_draw.cpp.
 #pragma once
 #include <cstdint>
 #include "engine/gamestate.h"
@@ -7,6 +9,7 @@
 #include "singleplayer/timeattack_rules.h"
 #include "world/craft.h"
 #include "world/level.h"
+#include "world/modelevel.h"
 
 // The space background of the current single-player level (0..3, an index of
 // levelBackgrounds) and the text of the debug overlay's message line.
