@@ -5,6 +5,7 @@
 #include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "world/scenedraw.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ LevelEd::~LevelEd() {}
 
 void LevelEd::enter() {
     SDL_ShowCursor(SDL_ENABLE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, static_cast<double>(settings[SetWidth]) / std::max(1, settings[SetHeight]), 50.5, 400000.0);
-    glMatrixMode(GL_MODELVIEW);
+    // The editor's own lens: its camera's field of view is not used.
+    Camera lens;
+    lens.fov = 40.0f;
+    applyCameraProjection(lens, windowAspect());
     resetEditor(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/textures.h"
 #include "world/craftmodel.h"
 #include "world/markers.h"
+#include "world/scenedraw.h"
 
 namespace {
 
@@ -113,9 +114,7 @@ void drawToolIcon() {
 
 void LevelEd::draw() {
     glDisable(GL_LIGHTING);
-    const Vec3 look = cameraLookPoint(camera);
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, look.x, look.y, look.z, camera.up.x, camera.up.y,
-              camera.up.z);
+    lookThroughCamera(camera);
 
     for (int i = 0; i < objectCount; ++i) {
         const Block* b = block(i);

@@ -14,6 +14,7 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "gl/test_timeattack_script.h"
+#include "program/screens.h"
 #include "singleplayer/levelend.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
