@@ -21,7 +21,7 @@ struct Colour {
     float r, g, b;
 };
 const Colour White = {1, 1, 1};
-const Colour Magenta = {1, 0, 1};  // the current choice
+const Colour Magenta = {1, 0, 1};        // the current choice
 const Colour Grey = {0.7f, 0.7f, 0.7f};  // what can't be chosen
 
 Colour chosenIf(bool chosen) { return chosen ? Magenta : White; }
@@ -66,10 +66,10 @@ struct AtlasIcon {
     float v[4];
 };
 const AtlasIcon itemIcons[4] = {
-    {{1, 1, 0.49f, 0.49f}, {1, 0.49f, 0.49f, 1}},     // ToolCheckpoint: lower right quarter
-    {{0.49f, 0.49f, 0, 0}, {0.49f, 0, 0, 0.49f}},     // ToolLauncher: upper left
-    {{1, 1, 0.49f, 0.49f}, {0.49f, 0, 0, 0.49f}},     // ToolBonus: upper right
-    {{0, 0, 0.49f, 0.49f}, {1, 0.49f, 0.49f, 1}},     // ToolRival: lower left, mirrored
+    {{1, 1, 0.49f, 0.49f}, {1, 0.49f, 0.49f, 1}},  // ToolCheckpoint: lower right quarter
+    {{0.49f, 0.49f, 0, 0}, {0.49f, 0, 0, 0.49f}},  // ToolLauncher: upper left
+    {{1, 1, 0.49f, 0.49f}, {0.49f, 0, 0, 0.49f}},  // ToolBonus: upper right
+    {{0, 0, 0.49f, 0.49f}, {1, 0.49f, 0.49f, 1}},  // ToolRival: lower left, mirrored
 };
 
 void drawAtlasIcon(const AtlasIcon& icon) {
@@ -146,8 +146,8 @@ void LevelEd::draw() {
     drawFrame(static_cast<int>(0.928 * W()), static_cast<int>(0.9896 * H()), static_cast<int>(0.0684 * W()),
               static_cast<int>(0.964 * H()), 1, 1, 1);
     if (!frontView)
-        drawFrame(0, static_cast<int>(0.9896 * H()), static_cast<int>(0.0684 * W()), static_cast<int>(0.33 * H()), 1,
-                  1, 1);
+        drawFrame(0, static_cast<int>(0.9896 * H()), static_cast<int>(0.0684 * W()), static_cast<int>(0.33 * H()), 1, 1,
+                  1);
     glEnable(GL_LIGHTING);
 }
 

@@ -41,9 +41,7 @@ bool isCtrlKey(int sym) { return sym == KeyRightCtrl || sym == KeyLeftCtrl; }
 
 bool inCampaign(const char* folder) { return std::strstr(folder, "camp") != nullptr; }
 
-void copyName(char* out, const std::string& name) {
-    std::snprintf(out, EditorNameLength + 1, "%s", name.c_str());
-}
+void copyName(char* out, const std::string& name) { std::snprintf(out, EditorNameLength + 1, "%s", name.c_str()); }
 
 // A layout division by a row height that a tiny window rounds to 0.
 int rowHeight(double fraction, int height) { return std::max(1, static_cast<int>(fraction * height)); }
@@ -651,9 +649,18 @@ void pressTopView(LevelEdState& s, int hit, int x, int z) {
     int mode = EditorMode::Edit;
     switch (s.tool) {
     case ToolCheckpoint: b->flags |= BlockFlag::Checkpoint; break;
-    case ToolLauncher: b->flags |= BlockFlag::Launcher; mode = EditorMode::LauncherDifficulty; break;
-    case ToolBonus: b->flags |= BlockFlag::BonusTrigger; mode = EditorMode::BonusDifficulty; break;
-    case ToolRival: b->flags |= BlockFlag::RivalTrigger; mode = EditorMode::RivalDifficulty; break;
+    case ToolLauncher:
+        b->flags |= BlockFlag::Launcher;
+        mode = EditorMode::LauncherDifficulty;
+        break;
+    case ToolBonus:
+        b->flags |= BlockFlag::BonusTrigger;
+        mode = EditorMode::BonusDifficulty;
+        break;
+    case ToolRival:
+        b->flags |= BlockFlag::RivalTrigger;
+        mode = EditorMode::RivalDifficulty;
+        break;
     default: b->flags |= BlockFlag::PowerupItem; break;
     }
     if (mode != EditorMode::Edit) {

@@ -14,14 +14,14 @@
 // Which dialog, if any, is open.
 namespace EditorMode {
 enum : int {
-    Edit = 0,               // nothing: the world view takes mouse and keys
-    SaveDialog = 1,         // file dialog for saving, leads to MedalTimes
-    LoadDialog = 2,         // file dialog for loading
-    BonusDifficulty = 3,    // difficulty of a bonus-craft trigger just placed
-    RivalDifficulty = 4,    // difficulty of a rival trigger just placed
-    LauncherDifficulty = 5, // difficulty of a ball launcher just placed
-    TriggerDialog = 6,      // trigger and action of the selected block
-    MedalTimes = 7          // medal times, then the file is written
+    Edit = 0,                // nothing: the world view takes mouse and keys
+    SaveDialog = 1,          // file dialog for saving, leads to MedalTimes
+    LoadDialog = 2,          // file dialog for loading
+    BonusDifficulty = 3,     // difficulty of a bonus-craft trigger just placed
+    RivalDifficulty = 4,     // difficulty of a rival trigger just placed
+    LauncherDifficulty = 5,  // difficulty of a ball launcher just placed
+    TriggerDialog = 6,       // trigger and action of the selected block
+    MedalTimes = 7           // medal times, then the file is written
 };
 inline bool isDifficulty(int mode) { return mode >= BonusDifficulty && mode <= LauncherDifficulty; }
 }  // namespace EditorMode
@@ -38,12 +38,12 @@ inline bool isItem(int tool) { return tool >= ToolCheckpoint; }
 
 // The layout of the editor's camera.
 namespace EditorView {
-const int TopEyeHeight = 48000;   // the top view's eye above the look point
-const int FrontEyeX = -56000;     // the front view's eye, looking along +x
-const int PlaceGrid = 300;        // blocks are placed and moved on this grid
-const int SizeGrid = 600;         // and sized on this one
-const int HeightGrid = 250;       // the front view sets heights on this one
-const int SmallestSize = 605;     // a size below one grid step
+const int TopEyeHeight = 48000;  // the top view's eye above the look point
+const int FrontEyeX = -56000;    // the front view's eye, looking along +x
+const int PlaceGrid = 300;       // blocks are placed and moved on this grid
+const int SizeGrid = 600;        // and sized on this one
+const int HeightGrid = 250;      // the front view sets heights on this one
+const int SmallestSize = 605;    // a size below one grid step
 // Points under the cursor are kept within this, so that every block the
 // editor makes stays inside what the level reader accepts.
 const int PointLimit = 1 << 28;
@@ -70,10 +70,10 @@ struct LevelEdState {
     int listTop = 0;         // first row shown (six are shown)
     int listSelection = -1;  // -1: none yet
     bool ctrlHeld = false;
-    int difficulty = 0;      // 0 Easy, 1 Medium, 2 Hard
+    int difficulty = 0;  // 0 Easy, 1 Medium, 2 Hard
     int periodInput = 0;
     bool frontView = false;
-    Camera camera;           // its target is lookPoint
+    Camera camera;  // its target is lookPoint
     Vec3 lookPoint = {0, 0, 0};
     int tool = 0;
     int objectCount = 0;
@@ -90,14 +90,14 @@ struct LevelEdState {
     bool panLeft = false;
     int mode = EditorMode::Edit;
     char currentFolder[EditorNameLength + 1] = "";
-    MedalTimes medals;       // 0: unset
-    int medalRow = 0;        // 0 bronze, 1 silver, 2 gold
-    int digitCursor = 0;     // 0..5
-    int triggeredBy = 0;     // 0 Start, 1 Touch
-    int action = 0;          // 0 None, 1 Move, 2 Change Type
-    int trigger = 0;         // 0 None, 2 Other
+    MedalTimes medals;    // 0: unset
+    int medalRow = 0;     // 0 bronze, 1 silver, 2 gold
+    int digitCursor = 0;  // 0..5
+    int triggeredBy = 0;  // 0 Start, 1 Touch
+    int action = 0;       // 0 None, 1 Move, 2 Change Type
+    int trigger = 0;      // 0 None, 2 Other
     int dialogRow = 0;
-    int dialogColumn = 0;    // 0 Triggered by, 1 Action, 2 Trigger
+    int dialogColumn = 0;  // 0 Triggered by, 1 Action, 2 Trigger
     int changeTypeTarget = -1;
     int otherBlock = -1;
     bool moveOnce = false;

@@ -97,10 +97,10 @@ TEST(EditorCamera, PanDirectionsOfBothViews) {
         bool LevelEdState::*key;
         Vec3 want;
     } cases[] = {
-        {false, &LevelEdState::panUp, {0, 0, 2000}},   {false, &LevelEdState::panDown, {0, 0, -2000}},
+        {false, &LevelEdState::panUp, {0, 0, 2000}},     {false, &LevelEdState::panDown, {0, 0, -2000}},
         {false, &LevelEdState::panRight, {-2000, 0, 0}}, {false, &LevelEdState::panLeft, {2000, 0, 0}},
-        {true, &LevelEdState::panUp, {0, 1500, 0}},    {true, &LevelEdState::panDown, {0, -1500, 0}},
-        {true, &LevelEdState::panRight, {0, 0, 1500}}, {true, &LevelEdState::panLeft, {0, 0, -1500}},
+        {true, &LevelEdState::panUp, {0, 1500, 0}},      {true, &LevelEdState::panDown, {0, -1500, 0}},
+        {true, &LevelEdState::panRight, {0, 0, 1500}},   {true, &LevelEdState::panLeft, {0, 0, -1500}},
     };
     for (const Case& c : cases) {
         LevelEdState s;
@@ -175,8 +175,13 @@ TEST_F(EditorFolderTest, ListsLevelsAndCampaignFolders) {
         std::vector<std::string> want;
     } cases[] = {
         {"a campaign folder", {".", "..", "b.slv", "a.slv", "notes.txt"}, true, {"..", "a.slv", "b.slv"}},
-        {"maps/ with a campaign", {"x.slv", "mycampaign", "camp.old", "other", ".", ".."}, false, {"mycampaign", "x.slv"}},
-        {"signed bytes, prefixes first", {"b.slv", "B.slv", "a.slv.old", "a.slv", "\xe9.slv"}, false,
+        {"maps/ with a campaign",
+         {"x.slv", "mycampaign", "camp.old", "other", ".", ".."},
+         false,
+         {"mycampaign", "x.slv"}},
+        {"signed bytes, prefixes first",
+         {"b.slv", "B.slv", "a.slv.old", "a.slv", "\xe9.slv"},
+         false,
          {"\xe9.slv", "B.slv", "a.slv", "a.slv.old", "b.slv"}},
         {"cut to 31", {"abcdefghijklmnopqrstuvwxyz-0123456789.slv"}, false, {"abcdefghijklmnopqrstuvwxyz-0123"}},
     };
@@ -234,8 +239,8 @@ TEST(EditorFileDialog, UpAndDownWrapOverTheRows) {
         int key;
         int want, wantTop;
     } cases[] = {
-        {6, 0, 0, KeyUp, 5, 0},   {7, 0, 0, KeyUp, 6, 1},   {7, 6, 1, KeyDown, 0, 0},
-        {8, 5, 0, KeyDown, 6, 1}, {8, 2, 2, KeyUp, 1, 1},   {3, 1, 0, KeyDown, 2, 0},
+        {6, 0, 0, KeyUp, 5, 0},   {7, 0, 0, KeyUp, 6, 1}, {7, 6, 1, KeyDown, 0, 0},
+        {8, 5, 0, KeyDown, 6, 1}, {8, 2, 2, KeyUp, 1, 1}, {3, 1, 0, KeyDown, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.names << " names from row " << c.start << " key " << c.key);
@@ -280,8 +285,14 @@ TEST(EditorFileDialog, TypedNames) {
         {"backspace", "abc", {KeyBackspace, KeyBackspace}, "a"},
         {"backspace on nothing", "", {KeyBackspace}, ""},
         {"no folder separators", "a", {'/', '\\', 'b'}, "ab"},
-        {"27 characters leave room for .slv", "abcdefghijklmnopqrstuvwxy", {'z', '0', '1'}, "abcdefghijklmnopqrstuvwxyz0"},
-        {"a name with .slv may take 31", "abcdefghijklmnopqrstuvw.slv", {'1', '2', '3', '4', '5'}, "abcdefghijklmnopqrstuvw.slv1234"},
+        {"27 characters leave room for .slv",
+         "abcdefghijklmnopqrstuvwxy",
+         {'z', '0', '1'},
+         "abcdefghijklmnopqrstuvwxyz0"},
+        {"a name with .slv may take 31",
+         "abcdefghijklmnopqrstuvw.slv",
+         {'1', '2', '3', '4', '5'},
+         "abcdefghijklmnopqrstuvw.slv1234"},
         {"keys outside 32..125 are not typed", "a", {126, 300, 9}, "a"},
     };
     for (const Case& c : cases) {
@@ -339,7 +350,8 @@ TEST(EditorFileDialog, FullPaths) {
         {"/", nullptr},
         {"mycamp/", nullptr},
         // 63 characters exactly, and one more.
-        {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv", "maps/camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv.slv"},
+        {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv",
+         "maps/camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv.slv"},
         {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuvw", nullptr},
         // Too long for the extension: refused rather than saved without it.
         {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuvwx", nullptr},
@@ -385,10 +397,10 @@ TEST(EditorBlocks, SizingOnThe600Grid) {
         int cursorX, cursorZ;
         int wantX, wantZ, tilesX, tilesZ;
     } cases[] = {
-        {0, 3000, 1200, 2400, 2, 4},     // 1200 toward -x, 2400 toward +z
-        {1000, 800, 605, 605, 1, 1},     // a 200 drag: below one step
-        {1300, 500, 605, 605, 1, 1},     // the wrong way: negative sizes become 605
-        {-599, 1799, 1200, 600, 2, 1},   // truncated to whole steps
+        {0, 3000, 1200, 2400, 2, 4},    // 1200 toward -x, 2400 toward +z
+        {1000, 800, 605, 605, 1, 1},    // a 200 drag: below one step
+        {1300, 500, 605, 605, 1, 1},    // the wrong way: negative sizes become 605
+        {-599, 1799, 1200, 600, 2, 1},  // truncated to whole steps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cursor " << c.cursorX << ", " << c.cursorZ);
@@ -628,8 +640,9 @@ TEST(EditorStrips, ItemStripPresses) {
         int sounds;
         int wantTool;
     } cases[] = {
-        {5, 1, EditorTool::ToolCheckpoint}, {40, 1, EditorTool::ToolCheckpoint}, {110, 1, EditorTool::ToolLauncher},
-        {150, 1, EditorTool::ToolBonus},    {190, 1, EditorTool::ToolRival},     {200, 0, 3},
+        {5, 1, EditorTool::ToolCheckpoint}, {40, 1, EditorTool::ToolCheckpoint},
+        {110, 1, EditorTool::ToolLauncher}, {150, 1, EditorTool::ToolBonus},
+        {190, 1, EditorTool::ToolRival},    {200, 0, 3},
         {230, 0, EditorTool::ToolPowerup},  {250, 0, 3},
     };
     for (const Case& c : cases) {
@@ -696,10 +709,17 @@ TEST(EditorMedals, Digits) {
         MedalTimes start;
         MedalTimes want;  // after Return's ordering
     } cases[] = {
-        {"0,1,3,0,5,0 in the gold row, alone: moves to bronze", 2, {'0', '1', '3', '0', '5', '0'}, {0, 0, 0}, {0, 0, 90500}},
+        {"0,1,3,0,5,0 in the gold row, alone: moves to bronze",
+         2,
+         {'0', '1', '3', '0', '5', '0'},
+         {0, 0, 0},
+         {0, 0, 90500}},
         {"bronze alone stays bronze", 0, {'0', '1', '3', '0', '5', '0'}, {0, 0, 0}, {0, 0, 90500}},
         {"the units of ms are never typed", 1, {'0', '0', '0', '0', '0', '0'}, {0, 12347, 0}, {0, 0, 7}},
-        {"a seventh digit starts again at the tens of minutes", 0, {'1', '0', '0', '0', '0', '0', '2'}, {0, 0, 0},
+        {"a seventh digit starts again at the tens of minutes",
+         0,
+         {'1', '0', '0', '0', '0', '0', '2'},
+         {0, 0, 0},
          {0, 0, 1200000}},
         {"six and more tens of seconds", 0, {'0', '0', '9', '9', '9', '9'}, {0, 0, 0}, {0, 0, 99990}},
         {"ordered on Return", 1, {}, {30000, 10000, 20000}, {10000, 20000, 30000}},
@@ -795,8 +815,8 @@ TEST(EditorTriggerDialog, ReturnComposesTheFlags) {
     struct Case {
         const char* name;
         int selected;
-        int startFlags;       // the selected block's flags before
-        int otherLink;        // slot 5 links to this (-1: nowhere)
+        int startFlags;         // the selected block's flags before
+        int otherLink;          // slot 5 links to this (-1: nowhere)
         std::vector<int> keys;  // after e (or the release on a mover)
         int want;
     } cases[] = {
@@ -805,7 +825,7 @@ TEST(EditorTriggerDialog, ReturnComposesTheFlags) {
         {"item markers are dropped", 1, Checkpoint | Touch, -1, {}, Touch},
         {"triggered by slot 5: neither Start nor Touch", 1, 0, 1, {KeyDown}, 0},
         {"slot 0 never counts as triggered", 0, 0, 0, {KeyDown}, Touch},
- {"a change to RIGHT", 1, 0, -1, {'d', 's', 's', 's', 's', 's'}, setChangeTarget(Start | ChangeType, 3)},
+        {"a change to RIGHT", 1, 0, -1, {'d', 's', 's', 's', 's', 's'}, setChangeTarget(Start | ChangeType, 3)},
         {"change type back to None", 1, 0, -1, {'d', 's', 's', 'w'}, Start},
         {"Change Type with no type chosen stores no change", 1, 0, -1, {'d', 's'}, Start},
         {"a link to slot 3", 1, 0, -1, {'d', 'd', 's', '3'}, setLinkIndex(Start | Link, 3)},
@@ -817,7 +837,11 @@ TEST(EditorTriggerDialog, ReturnComposesTheFlags) {
         {"mover: 3 then 5 is refused", 1, Move, -1, {'d', '3', '5'}, setPeriod(Start | Move, 3)},
         {"mover: 3 then 1", 1, Move, -1, {'d', '3', '1'}, setPeriod(Start | Move, 31)},
         {"mover: backspace", 1, setPeriod(Move | Touch, 27), -1, {'d', KeyBackspace}, setPeriod(Touch | Move, 2)},
-        {"mover and a link", 1, Move, -1, {KeyDown, 'd', '4', 'd', 'w', '2'},
+        {"mover and a link",
+         1,
+         Move,
+         -1,
+         {KeyDown, 'd', '4', 'd', 'w', '2'},
          setLinkIndex(setPeriod(Touch | Move | Link, 4), 2)},
     };
     for (const Case& c : cases) {
@@ -1033,9 +1057,9 @@ TEST_F(EditorFileTest, LoadingKeepsTheFileAsItIs) {
 
 TEST_F(EditorFileTest, ARejectedFileChangesNothing) {
     const std::string cases[] = {
-        "",                                        // empty
-        ints({-1, 1, 2, 3, -4}),                   // negative count
-        ints({-1, 1, 2, 3, 5, 0, 0, 0}),           // too short for its count
+        "",                                                                     // empty
+        ints({-1, 1, 2, 3, -4}),                                                // negative count
+        ints({-1, 1, 2, 3, 5, 0, 0, 0}),                                        // too short for its count
         ints({1, 0, 1 << 30, 0, 0, 600, 500, 600, 1, 1, 1, 8, 0, 0, 0, 0, 0}),  // beyond the coordinate limit
     };
     for (const std::string& bytes : cases) {
