@@ -1,5 +1,6 @@
-// The two-player mode selection drawn: its previews as 24-bit textures of
-// the images' own size whatever their stored format, and the three tabs.
+// The two-player screens drawn: the mode selection's previews as 24-bit
+// textures of the images' own size whatever their stored format, its three
+// tabs, and the race's result screen.
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "support/gl_window.h"
 #include "support/testdir.h"
 #include "twoplayer/modeselm.h"
+#include "twoplayer/raceend.h"
 
 namespace {
 
@@ -235,6 +237,51 @@ TEST_F(ModeSelMDrawTest, TheGlowPassDrawsNoPreview) {
     int diff = 0;
     for (int c = 0; c < 3; ++c) diff += std::abs(int(shown[k + c]) - int(glow[k + c]));
     EXPECT_GT(diff, 30);
+}
+
+}  // namespace
+
+namespace {
+
+class RaceEndDrawTest : public DataDirTest {
+protected:
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::ensureGLWindow(W, H);
+        setDefaultSettings();
+        settings[SetWidth] = W;
+        settings[SetHeight] = H;
+        ASSERT_TRUE(menutest::loadGraphics());
+    }
+    void TearDown() override {
+        menutest::releaseGraphics();
+        DataDirTest::TearDown();
+    }
+};
+
+bool red(int r, int g, int b) { return r > 200 && g < 80 && b < 80; }
+bool white(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+
+TEST_F(RaceEndDrawTest, TheWinnerLineInRedAboveBothPlayersLines) {
+    RaceEnd screen;
+    RaceStanding player1, player2;
+    player1.points = 3;
+    player1.totalDistance = 412345;
+    player1.longestRun = 161000;
+    player2.points = 4;
+    player2.totalDistance = 380000;
+    player2.longestRun = 140500;
+    glBlendFunc(GL_ONE, GL_ONE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    screen.drawResult(player1, player2);
+    vt::screenshot("raceend");
+    std::vector<unsigned char> rgb = vt::readPixels(0, 0, W, H);
+    SDL_GL_SwapBuffers();
+    EXPECT_GT(countPixels(rgb, 0.17, 0.83, 0.9, 0.872, red), 200);     // "Congratulations Player 2 ..."
+    EXPECT_GT(countPixels(rgb, 0.2, 0.62, 0.6, 0.65, white), 100);     // "Player 1 earned 3 points"
+    EXPECT_GT(countPixels(rgb, 0.2, 0.27, 0.6, 0.3, white), 100);      // Player 2's longest run
+    EXPECT_GT(countPixels(rgb, 0.0, 0.16, 1.0, 0.18, red), 300);       // the frame's bottom edge
 }
 
 }  // namespace
