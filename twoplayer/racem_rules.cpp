@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/sound.h"
+#include "engine/utility.h"
 
 namespace {
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX)); }
