@@ -75,6 +75,7 @@ set(VANTREL_MODES_SOURCES
   twoplayer/raceend.cpp
   twoplayer/raceend_rules.cpp
   twoplayer/racem.cpp
+  twoplayer/racem_draw.cpp
   twoplayer/racem_rules.cpp
   twoplayer/splitscreen.cpp
   editor/leveled.cpp)

@@ -130,7 +130,9 @@ SDL_Surface* convertPixels(SDL_Surface* src, bool alpha) {
             SDL_GetRGBA(pixel, src->format, &r, &g, &b, &a);
             if (keyed && pixel == key) a = 0;
             Uint8* o = out + static_cast<size_t>(y) * dst->pitch + x * bytes;
-            o[0] = r; o[1] = g; o[2] = b;
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
             if (alpha) o[3] = a;
         }
     }

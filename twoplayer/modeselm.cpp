@@ -121,7 +121,9 @@ const char* ModeSelM::castleMapAt(int i) const {
     return (castleMaps && i >= 0 && i < castleMapCount) ? castleMaps[i] : nullptr;
 }
 
-const char* ModeSelM::raceMapAt(int i) const { return (raceMaps && i >= 0 && i < raceMapCount) ? raceMaps[i] : nullptr; }
+const char* ModeSelM::raceMapAt(int i) const {
+    return (raceMaps && i >= 0 && i < raceMapCount) ? raceMaps[i] : nullptr;
+}
 
 int ModeSelM::currentMapCount() const {
     if (tab == TabCastle) return castleMapCount;
@@ -226,11 +228,8 @@ int ModeSelM::handleEvent(SDL_Event event, SDL_keysym key) {
             startMode();
         }
         break;
-    case SDLK_ESCAPE:
-        switchScreen(ScreenMenu);
-        break;
-    default:
-        break;
+    case SDLK_ESCAPE: switchScreen(ScreenMenu); break;
+    default: break;
     }
     return 0;
 }

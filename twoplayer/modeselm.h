@@ -15,11 +15,11 @@ class ModeSelM : public Gamestate {
 public:
     enum Tab { TabCastle = 0, TabRace = 1, TabOptions = 2, TabCount = 3 };
     enum OptionRow { RowCastleLives = 0, RowPowerups, RowCastleGravity, RowRaceLives, RowRaceGravity, OptionRowCount };
-    static constexpr int NameSize = 32;    // a map name holds at most 31 characters
-    static constexpr int ShownNames = 6;   // names in the list at a time
+    static constexpr int NameSize = 32;   // a map name holds at most 31 characters
+    static constexpr int ShownNames = 6;  // names in the list at a time
 
     int32_t tab = TabCastle;
-    int32_t scrollTop = 0;        // first name shown in the current map tab's list
+    int32_t scrollTop = 0;  // first name shown in the current map tab's list
     int32_t castleMapCount = 0;
     int32_t raceMapCount = 0;
     int32_t raceGravity = 8;

@@ -22,16 +22,24 @@ void arrowQuad(int left, int bottom, int right, int top, Pointing to) {
     case Pointing::Down: quadVertices(left, bottom, right, top, u0, u1, tail, tip); break;
     case Pointing::Up: quadVertices(left, bottom, right, top, u0, u1, tip, tail); break;
     case Pointing::Right:
-        glTexCoord2f(u0, tail); glVertex2i(left, bottom);
-        glTexCoord2f(u0, tip); glVertex2i(right, bottom);
-        glTexCoord2f(u1, tip); glVertex2i(right, top);
-        glTexCoord2f(u1, tail); glVertex2i(left, top);
+        glTexCoord2f(u0, tail);
+        glVertex2i(left, bottom);
+        glTexCoord2f(u0, tip);
+        glVertex2i(right, bottom);
+        glTexCoord2f(u1, tip);
+        glVertex2i(right, top);
+        glTexCoord2f(u1, tail);
+        glVertex2i(left, top);
         break;
     case Pointing::Left:
-        glTexCoord2f(u0, tip); glVertex2i(left, bottom);
-        glTexCoord2f(u0, tail); glVertex2i(right, bottom);
-        glTexCoord2f(u1, tail); glVertex2i(right, top);
-        glTexCoord2f(u1, tip); glVertex2i(left, top);
+        glTexCoord2f(u0, tip);
+        glVertex2i(left, bottom);
+        glTexCoord2f(u0, tail);
+        glVertex2i(right, bottom);
+        glTexCoord2f(u1, tail);
+        glVertex2i(right, top);
+        glTexCoord2f(u1, tip);
+        glVertex2i(left, top);
         break;
     }
 }
@@ -170,9 +178,14 @@ void ModeSelM::draw() {
     } else {
         label(0.36, 0.616, "Castle Attack", 1.0f, false);
         label(0.36, 0.406, "Race", 1.0f, false);
-        struct Row { const char* text; double y; int value; bool onOff; };
+        struct Row {
+            const char* text;
+            double y;
+            int value;
+            bool onOff;
+        };
         const Row rows[OptionRowCount] = {
-            {"Lives:", 0.566, castleLives, false},  {"Powerups:", 0.516, powerups, true},
+            {"Lives:", 0.566, castleLives, false},     {"Powerups:", 0.516, powerups, true},
             {"Gravity:", 0.466, castleGravity, false}, {"Lives:", 0.356, raceLives, false},
             {"Gravity:", 0.306, raceGravity, false},
         };

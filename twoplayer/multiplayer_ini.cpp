@@ -84,9 +84,9 @@ bool readMultiplayerIni(MultiplayerSettings& out, const char* path) {
 }
 
 int formatMultiplayerIni(const MultiplayerSettings& s, char* out, size_t size) {
-    return std::snprintf(out, size,
-                         "[CASTLE-ATTACK]\nlives = %d\npowerups = %d\ngravity = %d\n\n[RACE]\nlives = %d\ngravity = %d\n\n",
-                         s.castleLives, s.powerups, s.castleGravity, s.raceLives, s.raceGravity);
+    return std::snprintf(
+        out, size, "[CASTLE-ATTACK]\nlives = %d\npowerups = %d\ngravity = %d\n\n[RACE]\nlives = %d\ngravity = %d\n\n",
+        s.castleLives, s.powerups, s.castleGravity, s.raceLives, s.raceGravity);
 }
 
 int writeMultiplayerIni(const MultiplayerSettings& s, const char* path) {

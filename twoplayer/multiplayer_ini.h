@@ -16,11 +16,11 @@
 #include <cstdint>
 
 struct MultiplayerSettings {
-    int32_t castleLives = 5;   // the castles' health in castle attack, 1..10
-    uint8_t powerups = 1;      // power-up items in castle attack on (1) or off (0)
-    int32_t castleGravity = 8; // 5..10
-    int32_t raceLives = 5;     // lives of each race craft, 1..10
-    int32_t raceGravity = 8;   // 5..10
+    int32_t castleLives = 5;    // the castles' health in castle attack, 1..10
+    uint8_t powerups = 1;       // power-up items in castle attack on (1) or off (0)
+    int32_t castleGravity = 8;  // 5..10
+    int32_t raceLives = 5;      // lives of each race craft, 1..10
+    int32_t raceGravity = 8;    // 5..10
 };
 
 extern const char* const MultiplayerIniFile;  // "multiplayer.ini"

@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
+#include "twoplayer/racem.h"
 
 RaceEnd::RaceEnd() {}
 RaceEnd::~RaceEnd() {}
@@ -28,12 +29,14 @@ void RaceEnd::drawResult(const RaceStanding& player1, const RaceStanding& player
     glColor3f(1, 1, 1);
     drawText(int(0.17 * W), int(0.872 * H), text.winner, 1.3f, 1, 0, 0);
     const double rows[RaceResultText::LineCount] = {0.65, 0.6, 0.55, 0.4, 0.35, 0.3};
-    for (int i = 0; i < RaceResultText::LineCount; ++i) drawText(int(0.2 * W), int(rows[i] * H), text.lines[i], 1.0f, 1, 1, 1);
+    for (int i = 0; i < RaceResultText::LineCount; ++i)
+        drawText(int(0.2 * W), int(rows[i] * H), text.lines[i], 1.0f, 1, 1, 1);
     drawFrame(int(0.029 * W), int(0.82 * H), int(0.941 * W), int(0.651 * H), 1, 0, 0);
     glEnable(GL_LIGHTING);
 }
 
 void RaceEnd::draw() {
-    // Wired to the race's standings once the race exists.
-    drawResult(RaceStanding(), RaceStanding());
+    const RaceM* race = dynamic_cast<const RaceM*>(screens[ScreenRaceM]);
+    if (race) drawResult(race->standing(1), race->standing(2));
+    else drawResult(RaceStanding(), RaceStanding());
 }

@@ -18,13 +18,13 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "gl/test_timeattack_script.h"
-#include "support/plan_driver.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/levelend.h"
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 #include "support/gl_window.h"
+#include "support/plan_driver.h"
 #include "support/testdir.h"
 
 namespace {

@@ -59,8 +59,8 @@ protected:
 TEST_F(ModeSelMPreviewTest, EveryStoredFormatBecomesTheImagesOwnSizeInRGB) {
     // 3 x 2 pixels: rows of 9 bytes are padded in memory, which an upload at
     // the wrong size or alignment would show.
-    const std::string rgb = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9) +
-                            std::string("\xa1\xa2\xa3\xb4\xb5\xb6\xc7\xc8\xc9", 9);
+    const std::string rgb =
+        std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9) + std::string("\xa1\xa2\xa3\xb4\xb5\xb6\xc7\xc8\xc9", 9);
     std::string rgb16, rgba;
     for (size_t i = 0; i < rgb.size(); ++i) {
         rgb16 += rgb[i];
@@ -69,12 +69,17 @@ TEST_F(ModeSelMPreviewTest, EveryStoredFormatBecomesTheImagesOwnSizeInRGB) {
         if (i % 3 == 2) rgba += '\x40';
     }
     const std::string grey = std::string("\x00\x80\xff\x10\x20\x30", 6);
-    const std::string greyAsRgb = std::string("\x00\x00\x00\x80\x80\x80\xff\xff\xff\x10\x10\x10\x20\x20\x20\x30\x30\x30", 18);
+    const std::string greyAsRgb =
+        std::string("\x00\x00\x00\x80\x80\x80\xff\xff\xff\x10\x10\x10\x20\x20\x20\x30\x30\x30", 18);
     const std::string palette = std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff", 9);
     const std::string paletteRows = std::string("\x00\x01\x02\x02\x01\x00", 6);
     const std::string paletteAsRgb =
         std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\xff\x00\xff\x00\xff\x00\x00", 18);
-    struct Case { const char* map; std::string png; std::string expected; };
+    struct Case {
+        const char* map;
+        std::string png;
+        std::string expected;
+    };
     const std::vector<Case> cases = {
         {"ra-a24.slv", fixture::pngBytes(3, 2, fixture::RGB, 8, rgb), rgb},
         {"ra-b48.slv", fixture::pngBytes(3, 2, fixture::RGB, 16, rgb16), rgb},
@@ -139,7 +144,8 @@ protected:
         settings[SetHeight] = H;
         ASSERT_TRUE(menutest::loadGraphics());
         vt::run("cp maps/ra-ferries.slv maps/ca-keep.slv && cp maps/ra-ferries.slv maps/ca-tower.slv");
-        vt::writeFile("multiplayer.ini", "[CASTLE-ATTACK]\nlives = 7\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 3\ngravity = 6\n\n");
+        vt::writeFile("multiplayer.ini",
+                      "[CASTLE-ATTACK]\nlives = 7\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 3\ngravity = 6\n\n");
         screen.enter();
     }
     void TearDown() override {
@@ -184,7 +190,8 @@ void expectPreviewShows(const std::vector<unsigned char>& rgb, const char* image
     ASSERT_NE(s, nullptr) << image;
     // The quad's middle shows the image's middle.
     Uint8 r, g, b;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * s->format->BytesPerPixel;
+    const Uint8* p =
+        static_cast<const Uint8*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * s->format->BytesPerPixel;
     Uint32 v = 0;
     std::memcpy(&v, p, s->format->BytesPerPixel);
     SDL_GetRGB(v, s->format, &r, &g, &b);
@@ -203,7 +210,7 @@ TEST_F(ModeSelMDrawTest, EachTabShowsItsListOptionsAndPreview) {
     EXPECT_GT(countPixels(castle, 0.049, 0.45, 0.3, 0.5, magenta), 20);   // the selected name
     EXPECT_GT(countPixels(castle, 0.049, 0.69, 0.2, 0.72, magenta), 20);  // the tab's label
     expectPreviewShows(castle, "maps/nopic.png");
-    EXPECT_GT(countPixels(castle, 0.26, 0.695, 0.285, 0.713, cyan), 5);   // marker toward Race
+    EXPECT_GT(countPixels(castle, 0.26, 0.695, 0.285, 0.713, cyan), 5);  // marker toward Race
 
     // Race: the shipped maps with their own previews; the second one selected.
     press(SDLK_RIGHT);
@@ -278,10 +285,10 @@ TEST_F(RaceEndDrawTest, TheWinnerLineInRedAboveBothPlayersLines) {
     vt::screenshot("raceend");
     std::vector<unsigned char> rgb = vt::readPixels(0, 0, W, H);
     SDL_GL_SwapBuffers();
-    EXPECT_GT(countPixels(rgb, 0.17, 0.83, 0.9, 0.872, red), 200);     // "Congratulations Player 2 ..."
-    EXPECT_GT(countPixels(rgb, 0.2, 0.62, 0.6, 0.65, white), 100);     // "Player 1 earned 3 points"
-    EXPECT_GT(countPixels(rgb, 0.2, 0.27, 0.6, 0.3, white), 100);      // Player 2's longest run
-    EXPECT_GT(countPixels(rgb, 0.0, 0.16, 1.0, 0.18, red), 300);       // the frame's bottom edge
+    EXPECT_GT(countPixels(rgb, 0.17, 0.83, 0.9, 0.872, red), 200);  // "Congratulations Player 2 ..."
+    EXPECT_GT(countPixels(rgb, 0.2, 0.62, 0.6, 0.65, white), 100);  // "Player 1 earned 3 points"
+    EXPECT_GT(countPixels(rgb, 0.2, 0.27, 0.6, 0.3, white), 100);   // Player 2's longest run
+    EXPECT_GT(countPixels(rgb, 0.0, 0.16, 1.0, 0.18, red), 300);    // the frame's bottom edge
 }
 
 }  // namespace

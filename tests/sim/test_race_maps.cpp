@@ -33,7 +33,7 @@ int mirroredKind(int kind) {
 int mirroredTexture(int texture) {
     return texture == blockKindTextures[BlockKind::Left].topTexture    ? blockKindTextures[BlockKind::Right].topTexture
            : texture == blockKindTextures[BlockKind::Right].topTexture ? blockKindTextures[BlockKind::Left].topTexture
-                                                                        : texture;
+                                                                       : texture;
 }
 int mirroredFlags(int flags) {
     // The change target is the kind it turns into, less one.
@@ -82,8 +82,7 @@ TEST(RaceMaps, AreMirrorImagesAcrossTheStart) {
         std::vector<int> twin(static_cast<size_t>(count), -1);
         for (int i = 0; i < count; ++i) {
             for (int j = 0; j < count && twin[static_cast<size_t>(i)] < 0; ++j) {
-                if (mirrors(slots[i], slots[j], m))
-                    twin[static_cast<size_t>(i)] = j;
+                if (mirrors(slots[i], slots[j], m)) twin[static_cast<size_t>(i)] = j;
             }
             EXPECT_GE(twin[static_cast<size_t>(i)], 0) << "block " << i << " has no mirror image";
         }

@@ -89,7 +89,10 @@ TEST_F(ModeSelMTest, LongNamesAreCutAndAMissingFolderGivesEmptyLists) {
 }
 
 TEST(MapPreviewPath, TheFirstSlvBecomesPngAndEndsThePath) {
-    struct Row { const char* map; const char* path; };
+    struct Row {
+        const char* map;
+        const char* path;
+    };
     const Row rows[] = {
         {"ra-hills.slv", "maps/ra-hills.png"},
         {"ra-hills.slvbak", "maps/ra-hills.png"},
@@ -110,7 +113,10 @@ TEST(MapPreviewPath, TheFirstSlvBecomesPngAndEndsThePath) {
 TEST_F(ModeSelMTest, TheTabsCycleBothWaysAndResetTheSelection) {
     maps({"ra-1.slv", "ra-2.slv", "ra-3.slv", "ra-4.slv", "ra-5.slv"});
     scan();
-    struct Step { int key; int tab; };
+    struct Step {
+        int key;
+        int tab;
+    };
     const Step steps[] = {{SDLK_RIGHT, 1}, {SDLK_d, 2}, {SDLK_RIGHT, 0}, {SDLK_LEFT, 2}, {SDLK_a, 1}, {SDLK_LEFT, 0}};
     for (const Step& s : steps) {
         screen.cursor = 3;
@@ -205,17 +211,20 @@ TEST_F(ModeSelMTest, TheOptionRowsWrapAndCycleTheirValues) {
     EXPECT_EQ(screen.cursor, 0);
 
     // Each row's values from a start through presses of Space (or Return).
-    struct Row { int row; int start; std::vector<int> after; };
+    struct Row {
+        int row;
+        int start;
+        std::vector<int> after;
+    };
     const Row rows[] = {
-        {ModeSelM::RowCastleLives, 9, {10, 1, 2}},
-        {ModeSelM::RowPowerups, 1, {0, 1}},
-        {ModeSelM::RowCastleGravity, 9, {10, 5, 6}},
-        {ModeSelM::RowRaceLives, 7, {8, 1, 2}},
+        {ModeSelM::RowCastleLives, 9, {10, 1, 2}},   {ModeSelM::RowPowerups, 1, {0, 1}},
+        {ModeSelM::RowCastleGravity, 9, {10, 5, 6}}, {ModeSelM::RowRaceLives, 7, {8, 1, 2}},
         {ModeSelM::RowRaceLives, 10, {3, 4}},  // 10 from the file, then back into 1..8
         {ModeSelM::RowRaceGravity, 10, {5, 6}},
     };
     for (const Row& r : rows) {
-        int32_t* field[] = {&screen.castleLives, nullptr, &screen.castleGravity, &screen.raceLives, &screen.raceGravity};
+        int32_t* field[] = {&screen.castleLives, nullptr, &screen.castleGravity, &screen.raceLives,
+                            &screen.raceGravity};
         screen.cursor = r.row;
         if (field[r.row]) *field[r.row] = r.start;
         else screen.powerups = static_cast<uint8_t>(r.start);
@@ -229,7 +238,8 @@ TEST_F(ModeSelMTest, TheOptionRowsWrapAndCycleTheirValues) {
 }
 
 TEST_F(ModeSelMTest, EscapeGoesToTheTitleMenuAndLeavesTheFileAsItWas) {
-    const std::string file = "[CASTLE-ATTACK]\nlives = 2\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 4\ngravity = 6\n\n";
+    const std::string file =
+        "[CASTLE-ATTACK]\nlives = 2\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 4\ngravity = 6\n\n";
     vt::writeFile(MultiplayerIniFile, file);
     maps({"ra-1.slv"});
     scan();

@@ -9,15 +9,17 @@
 #include "support/testdir.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/multiplayer_ini.h"
+#include "twoplayer/racem.h"
 
 namespace {
 
-const char* const Canonical = "[CASTLE-ATTACK]\nlives = 3\npowerups = 0\ngravity = 6\n\n[RACE]\nlives = 7\ngravity = 10\n\n";
+const char* const Canonical =
+    "[CASTLE-ATTACK]\nlives = 3\npowerups = 0\ngravity = 6\n\n[RACE]\nlives = 7\ngravity = 10\n\n";
 
 // The text of the file with line n (1-based) replaced.
 std::string withLine(int n, const std::string& text) {
-    std::vector<std::string> lines = {"[CASTLE-ATTACK]", "lives = 3", "powerups = 0", "gravity = 6", "",
-                                      "[RACE]", "lives = 7", "gravity = 10", ""};
+    std::vector<std::string> lines = {
+        "[CASTLE-ATTACK]", "lives = 3", "powerups = 0", "gravity = 6", "", "[RACE]", "lives = 7", "gravity = 10", ""};
     lines[static_cast<size_t>(n - 1)] = text;
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
@@ -34,7 +36,13 @@ struct Reader {
 
 std::vector<Reader> readers() {
     return {
-        {"shared reader", [] { MultiplayerSettings s; readMultiplayerIni(s); return s; }, true, true},
+        {"shared reader",
+         [] {
+             MultiplayerSettings s;
+             readMultiplayerIni(s);
+             return s;
+         },
+         true, true},
         {"ModeSelM::readMultiplayerIni",
          [] {
              ModeSelM screen;
@@ -42,6 +50,16 @@ std::vector<Reader> readers() {
              return screen.multiplayerSettings();
          },
          true, true},
+        {"RaceM::readMultiplayerIni",
+         [] {
+             RaceM race;
+             race.readMultiplayerIni();
+             MultiplayerSettings s;
+             s.raceLives = race.raceLives;
+             s.raceGravity = race.gravity;
+             return s;
+         },
+         false, true},
     };
 }
 
@@ -78,8 +96,10 @@ std::vector<Case> cases() {
         // 2^32 + 3 and 2^32 + 6 would wrap to values in range.
         {"castle lives too large for 32 bits", withLine(2, "lives = 4294967299"), values(5, 0, 6, 7, 10)},
         {"race gravity too large for 32 bits", withLine(8, "gravity = 4294967302"), values(3, 0, 6, 7, 8)},
-        {"race lives too large for any integer", withLine(7, "lives = 999999999999999999999999"), values(3, 0, 6, 5, 10)},
-        {"powerups too large for any integer", withLine(3, "powerups = 99999999999999999999999"), values(3, 1, 6, 7, 10)},
+        {"race lives too large for any integer", withLine(7, "lives = 999999999999999999999999"),
+         values(3, 0, 6, 5, 10)},
+        {"powerups too large for any integer", withLine(3, "powerups = 99999999999999999999999"),
+         values(3, 1, 6, 7, 10)},
         {"line 2 without '='", withLine(2, "lives 3"), values(5, 0, 6, 7, 10)},
         {"line 3 without '=' is on", withLine(3, "powerups"), values(3, 1, 6, 7, 10)},
         {"line 4 without '='", withLine(4, "gravity 6"), values(3, 0, 8, 7, 10)},
@@ -99,9 +119,11 @@ std::vector<Case> cases() {
         // The last piece "=" stands where "[R9CE]" stood in the buffer; two
         // characters after '=' lie beyond it and are not read.
         {"a last line '=' does not read past itself", withLine(6, "[R9CE]").substr(0, 59) + "=", values(3, 0, 6, 5, 8)},
-        {"no line feed at the end", "[CASTLE-ATTACK]\nlives = 3\npowerups = 0\ngravity = 6\n\n[RACE]\nlives = 7\ngravity = 9",
+        {"no line feed at the end",
+         "[CASTLE-ATTACK]\nlives = 3\npowerups = 0\ngravity = 6\n\n[RACE]\nlives = 7\ngravity = 9",
          values(3, 0, 6, 7, 9)},
-        {"Windows line ends", "[CASTLE-ATTACK]\r\nlives = 3\r\npowerups = 0\r\ngravity = 6\r\n\r\n[RACE]\r\nlives = 2\r\ngravity = 5\r\n",
+        {"Windows line ends",
+         "[CASTLE-ATTACK]\r\nlives = 3\r\npowerups = 0\r\ngravity = 6\r\n\r\n[RACE]\r\nlives = 2\r\ngravity = 5\r\n",
          values(3, 0, 6, 2, 5)},
         {"a zero byte ends a line's text", withLine(7, std::string("lives = 4\0 = 9", 14)), values(3, 0, 6, 4, 10)},
         {"no file: the defaults", "<none>", values(5, 1, 8, 5, 8)},

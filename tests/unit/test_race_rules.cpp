@@ -124,3 +124,42 @@ TEST(RaceBooking, AddsTheRunAndKeepsTheLongest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RaceFieldOfView, NarrowsSlowlyWidensAtOnceAndPlacesTheEye) {
+    struct Row {
+        float before;
+        bool force;
+        float request;
+        bool taken;
+        float after;
+    };
+    const Row rows[] = {
+        {91.25f, false, 89.0f, true, 89.75f},                                         // narrowing: at most 1.5 per call
+        {91.25f, false, 90.0f, true, 90.0f},  {91.25f, false, 100.0f, true, 100.0f},  // widening at once
+        {91.25f, true, 35.0f, true, 35.0f},                                           // forced
+        {35.0f, false, 35.0f, true, 35.0f},   {60.0f, false, 170.5f, false, 60.0f},   // above 170: nothing
+        {60.0f, true, 171.0f, false, 60.0f},  {36.0f, false, 170.0f, true, 170.0f},
+    };
+    for (const Row& r : rows) {
+        Craft c;
+        c.x = 100;
+        c.y = 650;
+        c.z = 20000;
+        c.camera.fov = r.before;
+        c.camera.eye = {7, 8, 9};
+        EXPECT_EQ(updateFieldOfView(c, r.force, r.request, raceViewShape()), r.taken) << r.request;
+        EXPECT_FLOAT_EQ(c.camera.fov, r.after) << r.request;
+        if (!r.taken) {
+            EXPECT_EQ(c.camera.eye.z, 9);
+            continue;
+        }
+        const float d = r.after - 35.0f;
+        EXPECT_EQ(c.camera.eye.z, 20000 - 5000 + static_cast<int>(d * 45)) << r.request;
+        EXPECT_EQ(c.camera.eye.y, 650 + 1500 - static_cast<int>(d * 6)) << r.request;
+        EXPECT_EQ(c.camera.eye.x, 7);
+    }
+}
+
+}  // namespace

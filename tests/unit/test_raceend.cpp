@@ -17,7 +17,11 @@ RaceStanding standing(int points, int total, int longest = 0) {
 }
 
 TEST(RaceWinner, PointsThenTotalDistanceAndATieGoesToPlayer2) {
-    struct Row { RaceStanding player1, player2; int winner; const char* why; };
+    struct Row {
+        RaceStanding player1, player2;
+        int winner;
+        const char* why;
+    };
     const Row rows[] = {
         {standing(3, 0), standing(2, 900000), 1, "more points, whatever the distances"},
         {standing(2, 900000), standing(3, 0), 2, "more points for Player 2"},
