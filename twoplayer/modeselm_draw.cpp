@@ -12,38 +12,6 @@
 
 namespace {
 
-enum class Pointing { Up, Down, Left, Right };
-
-// The arrow of the gui image (u 0.40..0.47, v 0.1 at its tip .. 0.7) over a
-// window rectangle, its tip toward the given side. Inside glBegin(GL_QUADS).
-void arrowQuad(int left, int bottom, int right, int top, Pointing to) {
-    const float u0 = 0.40f, u1 = 0.47f, tip = 0.1f, tail = 0.7f;
-    switch (to) {
-    case Pointing::Down: quadVertices(left, bottom, right, top, u0, u1, tail, tip); break;
-    case Pointing::Up: quadVertices(left, bottom, right, top, u0, u1, tip, tail); break;
-    case Pointing::Right:
-        glTexCoord2f(u0, tail);
-        glVertex2i(left, bottom);
-        glTexCoord2f(u0, tip);
-        glVertex2i(right, bottom);
-        glTexCoord2f(u1, tip);
-        glVertex2i(right, top);
-        glTexCoord2f(u1, tail);
-        glVertex2i(left, top);
-        break;
-    case Pointing::Left:
-        glTexCoord2f(u0, tip);
-        glVertex2i(left, bottom);
-        glTexCoord2f(u0, tail);
-        glVertex2i(right, bottom);
-        glTexCoord2f(u1, tail);
-        glVertex2i(right, top);
-        glTexCoord2f(u1, tip);
-        glVertex2i(left, top);
-        break;
-    }
-}
-
 const float Selected[3] = {1, 0, 1};
 const float Plain[3] = {1, 1, 1};
 
@@ -128,22 +96,22 @@ void ModeSelM::drawArrows(bool mapTab) {
         const int x0 = int(0.288 * W), x1 = int(0.3 * W);
         if (scrollTop + ShownNames - 1 < count - 1) glColor3f(0, 1, 1);
         else glColor3f(0.2f, 0.2f, 0.2f);
-        arrowQuad(x0, int(0.26 * H), x1, int(0.295 * H), Pointing::Down);
+        guiArrowVertices(x0, int(0.26 * H), x1, int(0.295 * H), GuiArrow::Down);
         if (scrollTop > 0) glColor3f(0, 1, 1);
         else glColor3f(0.2f, 0.2f, 0.2f);
-        arrowQuad(x0, int(0.475 * H), x1, int(0.51 * H), Pointing::Up);
+        guiArrowVertices(x0, int(0.475 * H), x1, int(0.51 * H), GuiArrow::Up);
     }
     glColor3f(0, 1, 1);
     const int bottom = int(0.697 * H), top = int(0.711 * H);
     // The markers point from the selected tab to its neighbours.
     const int firstGap0 = int(0.261 * W), firstGap1 = int(0.281 * W);
     const int secondGap0 = int(0.381 * W), secondGap1 = int(0.401 * W);
-    if (tab == TabCastle) arrowQuad(firstGap0, bottom, firstGap1, top, Pointing::Right);
+    if (tab == TabCastle) guiArrowVertices(firstGap0, bottom, firstGap1, top, GuiArrow::Right);
     if (tab == TabRace) {
-        arrowQuad(firstGap0, bottom, firstGap1, top, Pointing::Left);
-        arrowQuad(secondGap0, bottom, secondGap1, top, Pointing::Right);
+        guiArrowVertices(firstGap0, bottom, firstGap1, top, GuiArrow::Left);
+        guiArrowVertices(secondGap0, bottom, secondGap1, top, GuiArrow::Right);
     }
-    if (tab == TabOptions) arrowQuad(secondGap0, bottom, secondGap1, top, Pointing::Left);
+    if (tab == TabOptions) guiArrowVertices(secondGap0, bottom, secondGap1, top, GuiArrow::Left);
     glEnd();
     endWindow2D();
     glColor3f(1, 1, 1);

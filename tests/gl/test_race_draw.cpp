@@ -10,7 +10,7 @@
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
-#include "gl/menu_graphics.h"
+#include "gl/screen_test.h"
 #include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
@@ -19,32 +19,21 @@
 
 namespace {
 
-const int W = 1024, H = 768;
+const int W = ScreenOverDataTest::W, H = ScreenOverDataTest::H;
 
 struct Selection : ModeSelM {
     void enter() override {}
 };
 
-class RaceDrawTest : public DataDirTest {
+class RaceDrawTest : public ScreenOverDataTest {
 protected:
-    vt::StandInScreen standIns[ScreenCount];
-    Gamestate* saved[ScreenCount];
+    vt::StandInScreens standIns;
     Selection selection;
     RaceM race;
 
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
+        ScreenOverDataTest::SetUp();
         settings[SetDetails] = 2;
-        ASSERT_TRUE(menutest::loadGraphics());
-        for (int i = 0; i < ScreenCount; ++i) {
-            saved[i] = screens[i];
-            screens[i] = &standIns[i];
-        }
         screens[ScreenModeSelM] = &selection;
         screens[ScreenRaceM] = &race;
         selection.scanRaceMaps();
@@ -57,12 +46,9 @@ protected:
         ASSERT_TRUE(race.hasLevel());
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
-        currentScreen = nullptr;
         glowPass = false;
-        menutest::releaseGraphics();
         glViewport(0, 0, W, H);
-        DataDirTest::TearDown();
+        ScreenOverDataTest::TearDown();
     }
     std::vector<unsigned char> frame(const std::string& shot) {
         glBlendFunc(GL_ONE, GL_ONE);

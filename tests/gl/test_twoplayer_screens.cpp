@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "fixtures/engine/fixture_files.h"
 #include "gl/menu_graphics.h"
+#include "gl/screen_test.h"
 #include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const int W = 1024, H = 768;
+const int W = ScreenOverDataTest::W, H = ScreenOverDataTest::H;
 
 struct TextureImage {
     int width = 0, height = 0, internalFormat = 0;
@@ -132,25 +133,15 @@ TEST_F(ModeSelMPreviewTest, WithoutAnyImageTheTextureStaysEmptyAndEnteringAgainR
 }
 
 // The screen over the shipped data, with two castle maps made from a race map.
-class ModeSelMDrawTest : public DataDirTest {
+class ModeSelMDrawTest : public ScreenOverDataTest {
 protected:
     ModeSelM screen;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
-        ASSERT_TRUE(menutest::loadGraphics());
+        ScreenOverDataTest::SetUp();
         vt::run("cp maps/ra-ferries.slv maps/ca-keep.slv && cp maps/ra-ferries.slv maps/ca-tower.slv");
         vt::writeFile("multiplayer.ini",
                       "[CASTLE-ATTACK]\nlives = 7\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 3\ngravity = 6\n\n");
         screen.enter();
-    }
-    void TearDown() override {
-        menutest::releaseGraphics();
-        DataDirTest::TearDown();
     }
     std::vector<unsigned char> frame(const std::string& shot) {
         glBlendFunc(GL_ONE, GL_ONE);
@@ -250,21 +241,7 @@ TEST_F(ModeSelMDrawTest, TheGlowPassDrawsNoPreview) {
 
 namespace {
 
-class RaceEndDrawTest : public DataDirTest {
-protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        setDefaultSettings();
-        settings[SetWidth] = W;
-        settings[SetHeight] = H;
-        ASSERT_TRUE(menutest::loadGraphics());
-    }
-    void TearDown() override {
-        menutest::releaseGraphics();
-        DataDirTest::TearDown();
-    }
-};
+class RaceEndDrawTest : public ScreenOverDataTest {};
 
 bool red(int r, int g, int b) { return r > 200 && g < 80 && b < 80; }
 bool white(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }

@@ -14,30 +14,18 @@
 
 namespace {
 
-using vt::StandInScreen;
-
 class ModeSelMTest : public EmptyDirTest {
 protected:
-    StandInScreen standIns[ScreenCount];
-    Gamestate* saved[ScreenCount];
+    vt::StandInScreens standIns;
     ModeSelM screen;
 
     void SetUp() override {
         EmptyDirTest::SetUp();
         setDefaultSettings();
         settings[SetSounds] = 0;
-        for (int i = 0; i < ScreenCount; ++i) {
-            saved[i] = screens[i];
-            screens[i] = &standIns[i];
-        }
         screens[ScreenModeSelM] = &screen;
         currentScreen = &screen;
         mkdir("maps", 0755);
-    }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
-        currentScreen = nullptr;
-        EmptyDirTest::TearDown();
     }
 
     void press(int sym) {

@@ -54,20 +54,11 @@ TEST(RaceResultText, NamesTheWinnerAndShowsMetersTruncatedTowardZero) {
 
 class RaceEndKeys : public ::testing::Test {
 protected:
-    vt::StandInScreen standIns[ScreenCount];
-    Gamestate* saved[ScreenCount];
+    vt::StandInScreens standIns;
     RaceEnd screen;
     void SetUp() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            saved[i] = screens[i];
-            screens[i] = &standIns[i];
-        }
         screens[ScreenRaceEnd] = &screen;
         currentScreen = &screen;
-    }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
-        currentScreen = nullptr;
     }
     int send(const SDL_Event& e) { return screen.handleEvent(e, e.key.keysym); }
 };

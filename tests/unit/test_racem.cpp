@@ -44,23 +44,28 @@ struct Selection : ModeSelM {
     void enter() override { ++entered; }
 };
 
-class RaceTest : public EmptyDirTest {
-protected:
-    vt::StandInScreen standIns[ScreenCount];
-    Gamestate* saved[ScreenCount];
+// The race with the mode selection it reads, in the screen table.
+struct RaceScreens {
+    vt::StandInScreens standIns;
     Selection selection;
     RaceM race;
+    RaceScreens() {
+        setDefaultSettings();
+        settings[SetSounds] = 0;
+        screens[ScreenModeSelM] = &selection;
+        screens[ScreenRaceM] = &race;
+    }
+};
+
+class RaceTest : public EmptyDirTest {
+protected:
+    RaceScreens table;
+    vt::StandInScreens& standIns = table.standIns;
+    Selection& selection = table.selection;
+    RaceM& race = table.race;
 
     void SetUp() override {
         EmptyDirTest::SetUp();
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        for (int i = 0; i < ScreenCount; ++i) {
-            saved[i] = screens[i];
-            screens[i] = &standIns[i];
-        }
-        screens[ScreenModeSelM] = &selection;
-        screens[ScreenRaceM] = &race;
         mkdir("maps", 0755);
         // A start block 3001 wide at x 1000 (middle -500), a long lane, and a
         // goal 30000 beyond the start.
@@ -70,12 +75,6 @@ protected:
         vt::writeFile(MultiplayerIniFile,
                       "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 3\ngravity = 8\n\n");
     }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
-        currentScreen = nullptr;
-        EmptyDirTest::TearDown();
-    }
-
     // Selects the race map by name and enters the race as Return does.
     void start(const std::string& map = "ra-test.slv") {
         selection.scanRaceMaps();
@@ -334,26 +333,12 @@ namespace {
 // heaviest gravity.
 class ShippedRaceMaps : public DataDirTest {
 protected:
-    vt::StandInScreen standIns[ScreenCount];
-    Gamestate* saved[ScreenCount];
-    Selection selection;
-    RaceM race;
+    RaceScreens table;
+    Selection& selection = table.selection;
+    RaceM& race = table.race;
     void SetUp() override {
         DataDirTest::SetUp();
-        setDefaultSettings();
-        settings[SetSounds] = 0;
-        for (int i = 0; i < ScreenCount; ++i) {
-            saved[i] = screens[i];
-            screens[i] = &standIns[i];
-        }
-        screens[ScreenModeSelM] = &selection;
-        screens[ScreenRaceM] = &race;
         selection.scanRaceMaps();
-    }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
-        currentScreen = nullptr;
-        DataDirTest::TearDown();
     }
 };
 
