@@ -14,7 +14,7 @@
 # for a file to appear.
 set -u
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib.sh"
 
 # The top view from its default height: world (x, z) on the plane y = 0 to
 # window pixels, for the 1024 x 768 window (40 degrees of vertical view from

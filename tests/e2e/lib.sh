@@ -60,8 +60,9 @@ new_game_dir() {
 
 WID=""
 GEOMETRY=""
-start_game() {
-    new_game_dir
+# Starts the program in the game folder as it is (a second run keeps what
+# the first one wrote).
+launch_game() {
     (cd "$WORK/game" && SDL_AUDIODRIVER=dummy exec "$BIN" >"$WORK/game/log.txt" 2>&1) &
     PID=$!
     WID=$(timeout 30 xdotool search --sync --name "Vantrel 1.16b" 2>/dev/null | head -n 1)
@@ -69,6 +70,11 @@ start_game() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     GEOMETRY="${WIDTH}x${HEIGHT}+${X}+${Y}"
     [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"
+}
+
+start_game() {
+    new_game_dir
+    launch_game
 }
 
 alive() { kill -0 "$PID" 2>/dev/null; }
@@ -151,8 +157,8 @@ first_picture() { drawn "$1" >/dev/null && settle 15; }
 keep() { cp "$1" "$ART/e2e_$2.png"; echo "screenshot: $ART/e2e_$2.png"; }
 
 
-# Escape in the title menu ends the program: waits for it, and checks the
-# exit status 0 and that the program leaked nothing of its own.
+# Escape in the title menu: the program must end within 10 s with status 0
+# and no leak of its own.
 quit_from_menu() {
     key Escape
     local waited=0
