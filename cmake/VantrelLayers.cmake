@@ -77,6 +77,7 @@ set(VANTREL_MODES_SOURCES
   twoplayer/racem.cpp
   twoplayer/racem_draw.cpp
   twoplayer/racem_rules.cpp
+  twoplayer/resultscreen.cpp
   twoplayer/splitscreen.cpp
   editor/leveled.cpp
   editor/leveled_draw.cpp

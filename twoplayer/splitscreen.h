@@ -10,6 +10,7 @@
 // Each craft steps by an accumulator of its own (TwoCraftClocks), chosen by
 // its side: side 1 the first, any other side the second.
 #pragma once
+#include "world/craft.h"
 
 enum class ScreenHalf { Lower, Upper };
 
@@ -35,3 +36,8 @@ struct TwoCraftClocks {
     int second = 0;  // any other side
     int& forSide(int side) { return side == 1 ? first : second; }
 };
+
+// The debug overlay of both modes over the whole window: six lines at the
+// left, scale 0.6, yellow; each line shows Player 1's number, then Player 2's
+// (f_speed, s_speed, v_speed, y, health), the last one fps.
+void drawTwoCraftDebug(const Craft& player1, const Craft& player2);

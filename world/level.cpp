@@ -86,7 +86,7 @@ void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
 // Positions, sizes, tile counts and end points far beyond any course would
 // overflow the game's arithmetic (a block's centre, the camera behind the
 // craft, the move): such a file is not a level.
-const int32_t CoordinateLimit = 1 << 29;
+const int32_t CoordinateLimit = LevelCoordinateLimit;
 
 bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header) {
     for (int i = 0; i < header.count; i++) {
