@@ -68,7 +68,10 @@ set(VANTREL_MODES_SOURCES
   singleplayer/timeattack_draw.cpp
   singleplayer/timeattack_rules.cpp
   twoplayer/castlem.cpp
+  twoplayer/castlem_draw.cpp
+  twoplayer/castlem_rules.cpp
   twoplayer/castlemend.cpp
+  twoplayer/castlemend_rules.cpp
   twoplayer/modeselm.cpp
   twoplayer/modeselm_draw.cpp
   twoplayer/multiplayer_ini.cpp
