@@ -35,7 +35,7 @@ WIDEN = 2.5
 
 # Texture index -> file of the classic style (single images, or the first
 # frame of an animated one).
-TEXTURE_FILES = {0: 'tex0', 1: 'tex100', 2: 'tex2', 3: 'tex3', 4: 'tex4', 5: 'tex5', 6: 'tex6', 8: 'tex8',
+TEXTURE_FILES = {0: 'tex0', 1: 'tex100', 2: 'tex2', 3: 'tex3', 4: 'tex4', 5: 'tex5', 6: 'tex6', 8: 'tex8', 30: 'wall',
                  15: 'tex9', 20: 'tex10', 21: 'tex11', 26: 'tex1200', 37: 'tex13'}
 
 # Light on each face, by its outward normal.

@@ -142,6 +142,26 @@ TEST_F(CastleDrawTest, BothHalvesWithItemsMinesShieldsPushRingsAndTheCastlesHeal
     EXPECT_GT(changed(bare, full, int(0.4 * W), half + int(0.05 * half), int(0.6 * W), half + int(0.5 * half)), 3000);
 }
 
+TEST_F(CastleDrawTest, EveryShippedMapShowsItsCourseInBothHalves) {
+    ASSERT_GE(selection.castleMapCount, 3);
+    for (int i = 0; i < selection.castleMapCount; ++i) {
+        const std::string name = selection.castleMaps[i];
+        SCOPED_TRACE(name);
+        selection.cursor = i;
+        testing::internal::CaptureStderr();
+        castle.enter();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(castle.hasLevel());
+        // A little way out of each castle, where the course lies ahead.
+        place(a, 0, 9000);
+        place(b, 0, castle.levelObjects[castle.farthestIndex]->block->z + 5000 - 9000);
+        const Pixels shot = frame("castle-map-" + name.substr(0, name.size() - 4));
+        // The track fills the bottom of each half.
+        EXPECT_GT(count(shot, 0, 0, W, H / 8, lit), W * H / 8 / 2);
+        EXPECT_GT(count(shot, 0, H / 2, W, H / 2 + H / 8, lit), W * H / 8 / 2);
+    }
+}
+
 TEST_F(CastleDrawTest, TheEnemyCastlesHealthStandsHighOverItsEndOfTheMap) {
     // Each player close to the other's castle.
     const Block& far = *castle.levelObjects[castle.slotCount() - 1]->block;
