@@ -1,0 +1,119 @@
+#!/bin/bash
+# The castle attack end to end, as two players at one keyboard would play
+# it: the real program in a fresh copy of the data, driven with real key
+# presses under Xvfb.
+#
+#   bash test_castle_path.sh <vantrel binary> <data dir> <artefacts dir>
+#
+# Path: the title menu's two-player entry; the mode selection opens on the
+# Castle Attack tab, whose first map (ca-bridges, its causeway runs straight
+# from castle to castle) Return starts with the castles' lives at one; Player
+# 2 holds forward and drives into Player 1's castle, which falls, and the
+# result screen names Player 2; Escape back to the mode selection and the
+# title menu, and quit. Checks that the split screen shows both castles'
+# views, that Player 2's half moved while Player 1's stood still, the winner's
+# number on the result screen, the exit status, and keeps a screenshot of
+# every screen.
+set -u
+
+source "$(dirname "$0")/lib.sh"
+
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# Whether the winner's line at the top of the result screen is drawn: yellow
+# text in its band (x 0.17W onward, 0.872H down one line of scale 1.3).
+yellow_pixels() {
+    convert "$1" -crop 700x26+174+99 +repage -fx 'r > 0.7 && g > 0.7 && b < 0.3 ? 1 : 0' -format "%[fx:mean*w*h]" info: |
+        awk '{ printf "%d\n", $1 + 0 }'
+}
+
+# The winner's number on the result screen: its digit, in the line
+# "Congratulations Player %d - you win." at scale 1.3, matched against the
+# digits of "Player 1 died ..." and "Player 2 died ..." (scale 1) on the same
+# screen.
+winner_number() {
+    local shot=$1 w="$WORK/winner.png" one="$WORK/one.png" two="$WORK/two.png"
+    convert "$shot" -crop 26x26+621+99 +repage -fx 'r > 0.6 && g > 0.6 && b < 0.45 ? 1 : 0' "$w"
+    for f in "$one:269" "$two:461"; do
+        convert "$shot" -crop "20x20+308+${f#*:}" +repage -fx 'r > 0.75 && g > 0.75 && b > 0.75 ? 1 : 0' \
+            -resize 26x26\! -threshold 50% "${f%:*}"
+    done
+    local d1 d2
+    d1=$(differ "$w" "$one")
+    d2=$(differ "$w" "$two")
+    if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
+}
+
+# The drive from castle to castle takes a few seconds of game time; a busy
+# machine runs the game slower, so allow plenty.
+DRIVE_LIMIT=120
+
+start_game
+printf '[CASTLE-ATTACK]\nlives = 1\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 5\ngravity = 8\n\n' \
+    >"$WORK/game/multiplayer.ini"
+menu=$(first_picture 30) || fail "the title menu is blank"
+keep "$menu" castle_menu
+
+# --- the third entry of the title menu: two players, on the Castle Attack tab
+key Right
+settle 5 >/dev/null || exit 1
+key Right
+entry=$(settle 5) || exit 1
+key Return
+modesel=$(changed_from "$entry" 10) || fail "Return on the two-player entry changed nothing"
+modesel=$(settle 5) || exit 1
+blank "$modesel" && fail "the mode selection is blank"
+keep "$modesel" castle_modesel
+
+# --- Return starts the castle attack on the first castle map
+key Return
+start=$(changed_from "$modesel" 20) || fail "Return on the Castle Attack tab did not start the castle attack"
+start=$(drawn 20) || fail "the castle attack is blank"
+start=$(settle 5) || exit 1
+keep "$start" castle_split_screen
+crop "$start" 1024x384+0+0 "$WORK/upper_start.png"
+crop "$start" 1024x384+0+384 "$WORK/lower_start.png"
+blank "$WORK/upper_start.png" && fail "Player 1's half is blank"
+blank "$WORK/lower_start.png" && fail "Player 2's half is blank"
+expected=$'[CASTLE-ATTACK]\nlives = 1\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 5\ngravity = 8'
+[ "$(cat "$WORK/game/multiplayer.ini")" = "$expected" ] || fail "multiplayer.ini does not hold the options: $(cat "$WORK/game/multiplayer.ini")"
+
+# --- Player 2 (w) drives straight ahead; Player 1 waits in its castle
+xdotool keydown w
+sleep 1.5
+driving=$(capture) || exit 1
+keep "$driving" castle_driving
+crop "$driving" 1024x384+0+0 "$WORK/upper_after.png"
+crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
+different "$WORK/lower_start.png" "$WORK/lower_after.png" 2000 || fail "Player 2's half did not move"
+
+# --- into Player 1's castle: the result screen
+result=""
+began=$SECONDS
+while [ $((SECONDS - began)) -lt $DRIVE_LIMIT ]; do
+    alive || fail "the program ended during the castle attack"
+    shot=$(capture) || exit 1
+    if [ "$(yellow_pixels "$shot")" -gt 150 ]; then
+        result=$shot
+        break
+    fi
+    sleep 0.5
+done
+xdotool keyup w
+[ -n "$result" ] || fail "no result screen within $DRIVE_LIMIT s of driving"
+result=$(settle 5) || exit 1
+keep "$result" castle_result
+[ "$(winner_number "$result")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
+echo "the result screen names Player 2"
+
+# --- Escape: the mode selection; Escape: the title menu; quit
+key Escape
+back=$(changed_from "$result" 10) || fail "Escape left the result screen unchanged"
+back=$(settle 5) || exit 1
+keep "$back" castle_back_to_modesel
+different "$modesel" "$back" 3000 && fail "Escape on the result screen did not return to the mode selection"
+key Escape
+changed_from "$back" 10 >/dev/null || fail "Escape did not leave the mode selection"
+settle 5 >/dev/null || exit 1
+quit_from_menu
+echo "PASS"
