@@ -53,20 +53,15 @@ void CastleM::update(int ms) {
 
 int CastleM::handleEvent(SDL_Event event, SDL_keysym key) {
     const int sym = key.sym;
-    if (event.type == SDL_KEYUP) {
-        craftA.setKey(sym, false);
-        craftB.setKey(sym, false);
-        return 0;
+    if (event.type == SDL_KEYDOWN) {
+        // The first match acts.
+        if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
+        else if (sym == settings[SetReset1]) resetCraft(craftA, craftA.side);
+        else if (sym == settings[SetReset2]) resetCraft(craftB, craftB.side);
+        else if (sym == settings[SetUse1]) usePowerup(craftA);
+        else if (sym == settings[SetUse2]) usePowerup(craftB);
+        else openConsoleOnKey(event, key);
     }
-    if (event.type != SDL_KEYDOWN) return 0;
-    // The first match acts.
-    if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
-    else if (sym == settings[SetReset1]) resetCraft(craftA, craftA.side);
-    else if (sym == settings[SetReset2]) resetCraft(craftB, craftB.side);
-    else if (sym == settings[SetUse1]) usePowerup(craftA);
-    else if (sym == settings[SetUse2]) usePowerup(craftB);
-    else openConsoleOnKey(event, key);
-    craftA.setKey(sym, true);
-    craftB.setKey(sym, true);
+    passKeyToBoth(event, sym, craftA, craftB);
     return 0;
 }

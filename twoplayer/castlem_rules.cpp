@@ -288,19 +288,12 @@ void CastleM::Rules::takeKeys(int side) {
 void CastleM::Rules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
 
 void CastleM::Rules::advanceWorldHook(Craft& craft) {
-    CastleSlots mine = craft.castle();
-    CastleSlots theirs = other_.castle();
-    if (mine.startState == 1 || theirs.startState == 1) {
-        mine.startState = 2;
-        theirs.startState = 2;
-        startWorld(level);
-    } else if (mine.startState == 2 || theirs.startState == 2) {
-        WorldStep step;
-        step.pulseStep = 0.007;
-        step.countDownTimers = true;
-        advanceWorld(level, step);
+    WorldStep step;
+    step.pulseStep = 0.007;
+    step.countDownTimers = true;
+    // The item stars turn with the world.
+    if (stepSharedWorld(craft.castle().startState, other_.castle().startState, level, step))
         mode_.itemAngle = (mode_.itemAngle + 1) % 360;
-    }
 }
 
 void CastleM::Rules::fallDeath(Craft& craft) { mode_.die(craft); }

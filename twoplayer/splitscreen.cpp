@@ -7,6 +7,7 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/text.h"
+#include "world/modepieces.h"
 
 Viewport halfViewport(ScreenHalf half, int width, int height) {
     const int h = height / 2;
@@ -25,6 +26,24 @@ float halfAspect() {
     const int height = glowPass ? savedScreenHeight : settings[SetHeight];
     const int half = height / 2;
     return half > 0 ? static_cast<float>(width) / static_cast<float>(half) : 4.0f / 3.0f * 2.0f;
+}
+
+bool stepSharedWorld(int32_t& startState, int32_t& otherStartState, const ModeLevel& level, const WorldStep& step) {
+    if (startState == 1 || otherStartState == 1) {
+        startState = 2;
+        otherStartState = 2;
+        startWorld(level);
+        return false;
+    }
+    if (startState != 2 && otherStartState != 2) return false;
+    advanceWorld(level, step);
+    return true;
+}
+
+void passKeyToBoth(const SDL_Event& event, int sym, Craft& a, Craft& b) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+    a.setKey(sym, event.type == SDL_KEYDOWN);
+    b.setKey(sym, event.type == SDL_KEYDOWN);
 }
 
 void drawTwoCraftDebug(const Craft& player1, const Craft& player2) {

@@ -10,39 +10,16 @@
 # from castle to castle) Return starts with the castles' lives at one; Player
 # 2 holds forward and drives into Player 1's castle, which falls, and the
 # result screen names Player 2; Escape back to the mode selection and the
-# title menu, and quit. Checks that the split screen shows both castles'
-# views, that Player 2's half moved while Player 1's stood still, the winner's
-# number on the result screen, the exit status, and keeps a screenshot of
-# every screen.
+# title menu, and quit. Checks that Return wrote the options, that the split
+# screen shows both castles' views, that Player 2's half moved with it, the
+# winner's number on the result screen, the exit status, and keeps a
+# screenshot of every screen.
 set -u
 
 source "$(dirname "$0")/lib.sh"
 
-crop() { convert "$1" -crop "$2" +repage "$3"; }
-
-# Whether the winner's line at the top of the result screen is drawn: yellow
-# text in its band (x 0.17W onward, 0.872H down one line of scale 1.3).
-yellow_pixels() {
-    convert "$1" -crop 700x26+174+99 +repage -fx 'r > 0.7 && g > 0.7 && b < 0.3 ? 1 : 0' -format "%[fx:mean*w*h]" info: |
-        awk '{ printf "%d\n", $1 + 0 }'
-}
-
-# The winner's number on the result screen: its digit, in the line
-# "Congratulations Player %d - you win." at scale 1.3, matched against the
-# digits of "Player 1 died ..." and "Player 2 died ..." (scale 1) on the same
-# screen.
-winner_number() {
-    local shot=$1 w="$WORK/winner.png" one="$WORK/one.png" two="$WORK/two.png"
-    convert "$shot" -crop 26x26+621+99 +repage -fx 'r > 0.6 && g > 0.6 && b < 0.45 ? 1 : 0' "$w"
-    for f in "$one:269" "$two:461"; do
-        convert "$shot" -crop "20x20+308+${f#*:}" +repage -fx 'r > 0.75 && g > 0.75 && b > 0.75 ? 1 : 0' \
-            -resize 26x26\! -threshold 50% "${f%:*}"
-    done
-    local d1 d2
-    d1=$(differ "$w" "$one")
-    d2=$(differ "$w" "$two")
-    if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
-}
+# The castle attack's winner is named in yellow.
+YELLOW='r > 0.6 && g > 0.6 && b < 0.45'
 
 # The drive from castle to castle takes a few seconds of game time; a busy
 # machine runs the game slower, so allow plenty.
@@ -83,7 +60,6 @@ xdotool keydown w
 sleep 1.5
 driving=$(capture) || exit 1
 keep "$driving" castle_driving
-crop "$driving" 1024x384+0+0 "$WORK/upper_after.png"
 crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
 different "$WORK/lower_start.png" "$WORK/lower_after.png" 2000 || fail "Player 2's half did not move"
 
@@ -93,7 +69,7 @@ began=$SECONDS
 while [ $((SECONDS - began)) -lt $DRIVE_LIMIT ]; do
     alive || fail "the program ended during the castle attack"
     shot=$(capture) || exit 1
-    if [ "$(yellow_pixels "$shot")" -gt 150 ]; then
+    if [ "$(winner_line_pixels "$shot" "r > 0.7 && g > 0.7 && b < 0.3")" -gt 150 ]; then
         result=$shot
         break
     fi
@@ -103,7 +79,7 @@ xdotool keyup w
 [ -n "$result" ] || fail "no result screen within $DRIVE_LIMIT s of driving"
 result=$(settle 5) || exit 1
 keep "$result" castle_result
-[ "$(winner_number "$result")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
+[ "$(winner_number "$result" "$YELLOW")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
 echo "the result screen names Player 2"
 
 # --- Escape: the mode selection; Escape: the title menu; quit

@@ -30,15 +30,8 @@ struct Selection : ModeSelM {
 
 using Pixels = std::vector<unsigned char>;
 
-// Pixels of a rectangle (x0..x1, y0..y1 from the bottom left) that pass a test.
 int count(const Pixels& rgb, int x0, int y0, int x1, int y1, bool (*is)(int, int, int)) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            size_t k = (static_cast<size_t>(y) * W + x) * 3;
-            n += is(rgb[k], rgb[k + 1], rgb[k + 2]) ? 1 : 0;
-        }
-    return n;
+    return vt::pixelsPassing(rgb, x0, y0, x1, y1, is);
 }
 // Pixels of a rectangle that differ between two frames.
 int changed(const Pixels& a, const Pixels& b, int x0, int y0, int x1, int y1) {
@@ -82,18 +75,7 @@ protected:
         glViewport(0, 0, W, H);
         ScreenOverDataTest::TearDown();
     }
-    Pixels frame(const std::string& shot) {
-        glBlendFunc(GL_ONE, GL_ONE);
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glLoadIdentity();
-        currentScreen->draw();
-        if (!shot.empty()) vt::screenshot(shot);
-        Pixels pixels = vt::readPixels(0, 0, W, H);
-        SDL_GL_SwapBuffers();
-        return pixels;
-    }
+    Pixels frame(const std::string& shot) { return drawnFrame(*currentScreen, shot); }
     // A craft at rest at a place on the ground, its camera behind it.
     void place(Craft& c, int x, int z) {
         c.x = c.prevX = x;

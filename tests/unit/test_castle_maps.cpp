@@ -30,16 +30,6 @@ std::string iniWithGravity(int gravity) {
            "\n\n[RACE]\nlives = 3\ngravity = 8\n\n";
 }
 
-int keyOfSet(int set, const std::string& word) {
-    const int base = set == 1 ? SetForward1 : SetForward2;
-    if (word == "forward") return settings[base + 0];
-    if (word == "backward") return settings[base + 1];
-    if (word == "right") return settings[base + 2];
-    if (word == "left") return settings[base + 3];
-    if (word == "jump") return settings[base + 4];
-    return -1;
-}
-
 class ShippedCastleMaps : public DataDirTest {
 protected:
     vt::StandInScreens standIns;
@@ -68,7 +58,7 @@ protected:
         castle.pushEffect();
     }
     void send(int set, bool down, const std::string& word) {
-        SDL_Event e = vt::keyEvent(down, keyOfSet(set, word));
+        SDL_Event e = vt::keyEvent(down, vt::planKey(set, word));
         castle.handleEvent(e, e.key.keysym);
     }
 };

@@ -1,7 +1,7 @@
-// The castle attack's result screen: who wins, its lines, and its keys.
+// The castle attack's result screen: who wins and its lines (its keys:
+// test_raceend.cpp, with the race's).
 #include <gtest/gtest.h>
 
-#include "support/events.h"
 #include "twoplayer/castlemend.h"
 
 namespace {
@@ -42,35 +42,6 @@ TEST(CastleResultText, NamesTheWinnerAndEachPlayersDeathsAndPowerups) {
     EXPECT_STREQ(big.winner, "Congratulations Player 2 - you win.");
     EXPECT_STREQ(big.lines[0], "Player 1 died -2147483648 times");
     EXPECT_STREQ(big.lines[1], "and used 2147483647 powerups.");
-}
-
-class CastleEndKeys : public ::testing::Test {
-protected:
-    vt::StandInScreens standIns;
-    CastleMEnd screen;
-    void SetUp() override {
-        screens[ScreenCastleMEnd] = &screen;
-        currentScreen = &screen;
-    }
-    int send(const SDL_Event& e) { return screen.handleEvent(e, e.key.keysym); }
-};
-
-TEST_F(CastleEndKeys, ReturnPlaysAgainEscapeLeavesAndNothingElseActs) {
-    for (int sym : {SDLK_TAB, SDLK_BACKQUOTE, SDLK_SPACE, SDLK_a, SDLK_UP}) {
-        EXPECT_EQ(send(vt::keyDown(sym)), 0);
-        EXPECT_EQ(currentScreen, &screen) << "key " << sym;
-    }
-    EXPECT_EQ(send(vt::keyEvent(false, SDLK_RETURN)), 0);
-    EXPECT_EQ(currentScreen, &screen);
-
-    EXPECT_EQ(send(vt::keyDown(SDLK_RETURN)), 0);
-    EXPECT_EQ(currentScreen, &standIns[ScreenCastleM]);
-    EXPECT_EQ(standIns[ScreenCastleM].entered, 1);
-
-    currentScreen = &screen;
-    EXPECT_EQ(send(vt::keyDown(SDLK_ESCAPE)), 0);
-    EXPECT_EQ(currentScreen, &standIns[ScreenModeSelM]);
-    EXPECT_EQ(standIns[ScreenModeSelM].entered, 1);
 }
 
 }  // namespace

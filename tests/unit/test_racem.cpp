@@ -323,16 +323,6 @@ protected:
     }
 };
 
-int keyOfSet(int set, const std::string& word) {
-    const int base = set == 1 ? SetForward1 : SetForward2;
-    if (word == "forward") return settings[base + 0];
-    if (word == "backward") return settings[base + 1];
-    if (word == "right") return settings[base + 2];
-    if (word == "left") return settings[base + 3];
-    if (word == "jump") return settings[base + 4];
-    return -1;
-}
-
 TEST_F(ShippedRaceMaps, BothPlayersReachTheGoalAtEveryGravity) {
     ASSERT_GE(selection.raceMapCount, 4);
     for (int gravity : {5, 8, 10}) {
@@ -356,7 +346,7 @@ TEST_F(ShippedRaceMaps, BothPlayersReachTheGoalAtEveryGravity) {
             ASSERT_EQ(race.gravity, gravity);
             auto sender = [this](int set) {
                 return [this, set](int, bool down, const std::string& word) {
-                    SDL_Event e = vt::keyEvent(down, keyOfSet(set, word));
+                    SDL_Event e = vt::keyEvent(down, vt::planKey(set, word));
                     race.handleEvent(e, e.key.keysym);
                 };
             };
