@@ -42,6 +42,7 @@ protected:
         screens[ScreenModeSelM] = &selection;
         screens[ScreenCastleM] = &castle;
         selection.scanCastleMaps();
+        vt::writeFile(MultiplayerIniFile, iniWithGravity(8));
     }
     bool start(int map) {
         selection.cursor = map;
@@ -57,9 +58,10 @@ protected:
         castle.bumpCrafts();
         castle.pushEffect();
     }
-    void send(int set, bool down, const std::string& word) {
+    void send(int set, bool down, const std::string& word) { press(castle, set, down, word); }
+    static void press(CastleM& mode, int set, bool down, const std::string& word) {
         SDL_Event e = vt::keyEvent(down, vt::planKey(set, word));
-        castle.handleEvent(e, e.key.keysym);
+        mode.handleEvent(e, e.key.keysym);
     }
 };
 
@@ -150,6 +152,46 @@ TEST_F(ShippedCastleMaps, BothPlayersDriveIntoTheEnemyCastleAtEveryGravity) {
             EXPECT_EQ(b.castle().deaths, 0) << "Player 1 died by step " << step;
             EXPECT_EQ(b.castle().castleHealth, 4) << "Player 2 did not reach Player 1's castle";
             EXPECT_EQ(a.castle().castleHealth, 4) << "Player 1 did not reach Player 2's castle";
+        }
+    }
+}
+
+TEST_F(ShippedCastleMaps, TheIndexedScansGoAsScansOfTheWholeMap) {
+    // The same match twice, once with walks over every slot: both crafts
+    // must stand, move and touch the same in every step.
+    CastleM whole;
+    for (int i = 0; i < selection.castleMapCount; ++i) {
+        SCOPED_TRACE(name(i));
+        std::vector<vt::PlanAction> plan;
+        ASSERT_TRUE(vt::readPlan(MapSource + stem(i) + ".plan", plan));
+        ASSERT_TRUE(start(i));
+        screens[ScreenCastleM] = &whole;
+        whole.enter();
+        screens[ScreenCastleM] = &castle;
+        whole.modeLevel.set(LevelView(whole.levelObjects, whole.slotCount()), false);
+        CastleM* runs[2] = {&castle, &whole};
+        vt::PlanDriver drivers[4] = {
+            {plan, [&](int, bool down, const std::string& w) { press(castle, 1, down, w); }},
+            {plan, [&](int, bool down, const std::string& w) { press(castle, 2, down, w); }},
+            {plan, [&](int, bool down, const std::string& w) { press(whole, 1, down, w); }},
+            {plan, [&](int, bool down, const std::string& w) { press(whole, 2, down, w); }}};
+        for (int step = 0; step < 400; ++step) {
+            for (int r = 0; r < 2; ++r) {
+                drivers[2 * r].beforeUpdate(step, runs[r]->craftA);
+                drivers[2 * r + 1].beforeUpdate(step, seenFromItsCastle(runs[r]->craftB, *runs[r]));
+                runs[r]->update(22);
+                runs[r]->testMines();
+                runs[r]->bumpCrafts();
+                runs[r]->pushEffect();
+            }
+            for (int c = 0; c < 2; ++c) {
+                const Craft& x = c == 0 ? castle.craftA : castle.craftB;
+                const Craft& y = c == 0 ? whole.craftA : whole.craftB;
+                ASSERT_TRUE(x.x == y.x && x.y == y.y && x.z == y.z && x.f_speed == y.f_speed &&
+                            x.s_speed == y.s_speed && x.v_speed == y.v_speed && x.contactType == y.contactType &&
+                            x.health == y.health)
+                    << "craft " << c << " differs at step " << step;
+            }
         }
     }
 }
