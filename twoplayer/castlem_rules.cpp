@@ -175,8 +175,9 @@ BlockPowerup applyBlockPowerup(Craft& craft, Block& block, bool protectedBlock) 
         return BlockPowerup::Refused;
     }
     if (active == PowerupMine) {
-        craft.mine = {craft.x, block.y,
-                      clamp32(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
+        craft.mine = {
+            craft.x, block.y,
+            clamp32(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
     } else {
         block.changedType = active == PowerupIce ? BlockKind::Ice : BlockKind::Hurt;
         block.changeTimer = CastleRule::ChangeSteps;
@@ -187,25 +188,24 @@ BlockPowerup applyBlockPowerup(Craft& craft, Block& block, bool protectedBlock) 
 PowerupUse usePowerup(Craft& craft) {
     CastleSlots s = craft.castle();
     switch (s.heldPowerup) {
-        case PowerupShield:
-        case PowerupPush:
-            s.activePowerup = s.heldPowerup;
-            if (s.heldPowerup == PowerupShield) s.shieldTimer = CastleRule::ShieldSteps;
-            else s.pushTimer = CastleRule::PushSteps;
-            s.powerupsUsed += 1;
-            s.heldPowerup = PowerupNone;
-            return PowerupUse::Started;
-        case PowerupIce:
-        case PowerupMine:
-        case PowerupHurt:
-            // In the air it stays held.
-            if (craft.contactType < 0) return PowerupUse::Nothing;
-            s.activePowerup = s.heldPowerup;
-            s.heldPowerup = PowerupNone;
-            s.powerupsUsed += 1;
-            return PowerupUse::Armed;
-        default:
-            return PowerupUse::Nothing;
+    case PowerupShield:
+    case PowerupPush:
+        s.activePowerup = s.heldPowerup;
+        if (s.heldPowerup == PowerupShield) s.shieldTimer = CastleRule::ShieldSteps;
+        else s.pushTimer = CastleRule::PushSteps;
+        s.powerupsUsed += 1;
+        s.heldPowerup = PowerupNone;
+        return PowerupUse::Started;
+    case PowerupIce:
+    case PowerupMine:
+    case PowerupHurt:
+        // In the air it stays held.
+        if (craft.contactType < 0) return PowerupUse::Nothing;
+        s.activePowerup = s.heldPowerup;
+        s.heldPowerup = PowerupNone;
+        s.powerupsUsed += 1;
+        return PowerupUse::Armed;
+    default: return PowerupUse::Nothing;
     }
 }
 
@@ -445,7 +445,8 @@ void CastleM::testMines() {
         Craft* craft;
         const Vec3* mine;
     };
-    const Test tests[] = {{&craftA, &craftA.mine}, {&craftA, &craftB.mine}, {&craftB, &craftA.mine}, {&craftB, &craftB.mine}};
+    const Test tests[] = {
+        {&craftA, &craftA.mine}, {&craftA, &craftB.mine}, {&craftB, &craftA.mine}, {&craftB, &craftB.mine}};
     for (const Test& t : tests)
         if (hitsMine(*t.craft, *t.mine)) die(*t.craft);
 }

@@ -24,7 +24,7 @@ enum PowerupKind : int32_t {
 namespace CastleRule {
 const int ShieldSteps = 1200;
 const int PushSteps = 5;
-const int PushReach = 2000;   // the push acts on a craft closer than this
+const int PushReach = 2000;    // the push acts on a craft closer than this
 const int ChangeSteps = 2000;  // a block changed by a power-up, in world steps
 const int MineBehind = 120;    // a mine lies this far behind the craft
 const int BumpDistance = 500;
@@ -96,9 +96,9 @@ bool protectedFromPowerups(const LevelObject& slot, int index, int farthestIndex
 
 // What the active power-up did to the block stood on.
 enum class BlockPowerup {
-    None,     // no block power-up active: it stays active
-    Placed,   // the mine laid, or the block changed (the place sound)
-    Refused   // a protected block: the power-up is held again
+    None,    // no block power-up active: it stays active
+    Placed,  // the mine laid, or the block changed (the place sound)
+    Refused  // a protected block: the power-up is held again
 };
 // The active power-up's effect on the block a craft has come to stand on:
 // the mine laid 120 behind the craft at the block's top, or the block turned

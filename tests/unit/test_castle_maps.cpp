@@ -83,8 +83,8 @@ TEST_F(ShippedCastleMaps, AreBuiltFromTheirDescriptions) {
     ASSERT_GE(selection.castleMapCount, 3);
     std::string folder = "/tmp/vantrel-castle-check-XXXXXX";
     ASSERT_NE(mkdtemp(&folder[0]), nullptr);
-    ASSERT_EQ(vt::run("cp '" + MapSource + "'ca-*.txt '" + folder + "/' && python3 '" + std::string(VANTREL_SOURCE_DIR) +
-                      "/tools/levelbuilder.py' --dir '" + folder + "' > /dev/null"),
+    ASSERT_EQ(vt::run("cp '" + MapSource + "'ca-*.txt '" + folder + "/' && python3 '" +
+                      std::string(VANTREL_SOURCE_DIR) + "/tools/levelbuilder.py' --dir '" + folder + "' > /dev/null"),
               0);
     for (int i = 0; i < selection.castleMapCount; ++i) {
         const std::string built = vt::readFile(folder + "/" + name(i));
@@ -170,11 +170,10 @@ TEST_F(ShippedCastleMaps, TheIndexedScansGoAsScansOfTheWholeMap) {
         screens[ScreenCastleM] = &castle;
         whole.modeLevel.set(LevelView(whole.levelObjects, whole.slotCount()), false);
         CastleM* runs[2] = {&castle, &whole};
-        vt::PlanDriver drivers[4] = {
-            {plan, [&](int, bool down, const std::string& w) { press(castle, 1, down, w); }},
-            {plan, [&](int, bool down, const std::string& w) { press(castle, 2, down, w); }},
-            {plan, [&](int, bool down, const std::string& w) { press(whole, 1, down, w); }},
-            {plan, [&](int, bool down, const std::string& w) { press(whole, 2, down, w); }}};
+        vt::PlanDriver drivers[4] = {{plan, [&](int, bool down, const std::string& w) { press(castle, 1, down, w); }},
+                                     {plan, [&](int, bool down, const std::string& w) { press(castle, 2, down, w); }},
+                                     {plan, [&](int, bool down, const std::string& w) { press(whole, 1, down, w); }},
+                                     {plan, [&](int, bool down, const std::string& w) { press(whole, 2, down, w); }}};
         for (int step = 0; step < 400; ++step) {
             for (int r = 0; r < 2; ++r) {
                 drivers[2 * r].beforeUpdate(step, runs[r]->craftA);

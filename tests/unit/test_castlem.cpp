@@ -252,8 +252,8 @@ TEST_F(CastleTest, TheWorldWaitsForAMoveThenCountsTheItemAndChangeTimers) {
 TEST_F(CastleTest, ACastleHitCountsOnAnyGoalBlockWithinReachOfTheEnemyCastle) {
     // Goal strips at the middle are the castles: the read one 28000..30000
     // and its copy 30000..32000, as the castle search finds them.
-    writeMap("ca-strips.slv", {{BlockKind::Plain, 2000, 0, 0, 4000, 500, 28000},
-                               {BlockKind::Goal, 2000, 0, 28000, 4000, 500, 2000}});
+    writeMap("ca-strips.slv",
+             {{BlockKind::Plain, 2000, 0, 0, 4000, 500, 28000}, {BlockKind::Goal, 2000, 0, 28000, 4000, 500, 2000}});
     struct Case {
         const char* what;
         bool isA;
@@ -277,8 +277,9 @@ TEST_F(CastleTest, ACastleHitCountsOnAnyGoalBlockWithinReachOfTheEnemyCastle) {
         update();
         EXPECT_EQ(defender.castle().castleHealth, c.hits ? 4 : 5);
         // A hit restarts the attacker; otherwise it stays on the goal block.
-        EXPECT_EQ(attacker.z == (c.isA ? 500 : castle.levelObjects[castle.farthestIndex]->block->z +
-                                                  castle.levelObjects[castle.farthestIndex]->block->sizeZ - 500),
+        EXPECT_EQ(attacker.z == (c.isA ? 500
+                                       : castle.levelObjects[castle.farthestIndex]->block->z +
+                                             castle.levelObjects[castle.farthestIndex]->block->sizeZ - 500),
                   c.hits);
         EXPECT_EQ(attacker.castle().deaths, 0);
     }
@@ -335,8 +336,8 @@ TEST_F(CastleTest, DeathsAreCountedAndTheCraftStartsAgain) {
 }
 
 TEST_F(CastleTest, AShieldHoldsOffHotBlocksButNotAMine) {
-    writeMap("ca-hot.slv", {{BlockKind::Goal, 2000, 0, 0, 4000, 500, 4000},
-                            {BlockKind::Hurt, 2000, 0, 4000, 4000, 500, 26000}});
+    writeMap("ca-hot.slv",
+             {{BlockKind::Goal, 2000, 0, 0, 4000, 500, 4000}, {BlockKind::Hurt, 2000, 0, 4000, 4000, 500, 26000}});
     start("ca-hot.slv");
     a.castle().heldPowerup = PowerupShield;
     key(true, settings[SetUse1]);
@@ -525,8 +526,8 @@ TEST_F(CastleTest, WallsAndTheirKicksGoByTheCraftsSide) {
         int sSpeed;  // after the step that met the wall
     };
     const Case cases[] = {
-        {true, "Left", 0}, {true, "Right", -40}, {true, "Jump", -95},
-        {false, "Left", 40}, {false, "Right", 0}, {false, "Jump", 95},
+        {true, "Left", 0},   {true, "Right", -40}, {true, "Jump", -95},
+        {false, "Left", 40}, {false, "Right", 0},  {false, "Jump", 95},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.isB ? "craftB " : "craftA ") + c.key);

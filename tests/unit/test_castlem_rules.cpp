@@ -29,17 +29,30 @@ TEST(CastleMirror, TurnsBlocksMoversAndItemsAboutTheMiddleAndTheFarEnd) {
     const Case cases[] = {
         {"the castle", blockAt(600, 6000, 800, 2000), {200, 0, 8000}, {0, 0, 0}},
         {"the start block", blockAt(1000, 0, 2000, 6000), {1000, 0, 10000}, {0, 0, 0}},
-        {"an item's point", blockAt(1000, 1000, 2000, 2000, BlockFlag::PowerupItem, {300, 2000, 7}),
-         {1000, 0, 13000}, {-300, 14000, 7}},
-        {"a mover's end", blockAt(1000, 1000, 2000, 2000, move, {3000, 400, 3000}), {1000, 0, 13000}, {-1000, 400, 11000}},
-        {"an inactive item", blockAt(1000, 1000, 2000, 2000, BlockFlag::PowerupItem, {0, 500, 0}),
-         {1000, 0, 13000}, {0, 500, 0}},
-        {"Move without an end: no mover", blockAt(1000, 1000, 2000, 2000, move, {0, 400, 3000}),
-         {1000, 0, 13000}, {0, 400, 3000}},
-        {"another marker keeps its end", blockAt(1000, 1000, 2000, 2000, BlockFlag::Checkpoint, {300, 2000, 1}),
-         {1000, 0, 13000}, {300, 2000, 1}},
-        {"a mover's end that would turn to 0 stays active", blockAt(1000, 1000, 2000, 2000, move, {2000, 0, 1000}),
-         {1000, 0, 13000}, {1, 0, 13000}},
+        {"an item's point",
+         blockAt(1000, 1000, 2000, 2000, BlockFlag::PowerupItem, {300, 2000, 7}),
+         {1000, 0, 13000},
+         {-300, 14000, 7}},
+        {"a mover's end",
+         blockAt(1000, 1000, 2000, 2000, move, {3000, 400, 3000}),
+         {1000, 0, 13000},
+         {-1000, 400, 11000}},
+        {"an inactive item",
+         blockAt(1000, 1000, 2000, 2000, BlockFlag::PowerupItem, {0, 500, 0}),
+         {1000, 0, 13000},
+         {0, 500, 0}},
+        {"Move without an end: no mover",
+         blockAt(1000, 1000, 2000, 2000, move, {0, 400, 3000}),
+         {1000, 0, 13000},
+         {0, 400, 3000}},
+        {"another marker keeps its end",
+         blockAt(1000, 1000, 2000, 2000, BlockFlag::Checkpoint, {300, 2000, 1}),
+         {1000, 0, 13000},
+         {300, 2000, 1}},
+        {"a mover's end that would turn to 0 stays active",
+         blockAt(1000, 1000, 2000, 2000, move, {2000, 0, 1000}),
+         {1000, 0, 13000},
+         {1, 0, 13000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,8 +209,8 @@ TEST(CastleBump, PartsTheCraftsAndThrowsThemBack) {
 TEST(CastlePush, LiftsAndDrivesTheOtherAwayUnlessShielded) {
     struct Case {
         const char* what;
-        int bx, by;          // craftB's place; craftA at (0, 150)
-        int aPush, bPush;    // pushTimers
+        int bx, by;        // craftB's place; craftA at (0, 150)
+        int aPush, bPush;  // pushTimers
         int aShield, bShield;
         int aV, aS, bV, bS;  // afterwards (both start at 0)
     };
@@ -344,7 +357,8 @@ TEST(CastleReach, ThePlusThousandAndMinus999Edges) {
         int side, z;
         bool reaches;
     };
-    const Case cases[] = {{1, 55000, true}, {1, 54999, false}, {-1, 60999, true}, {-1, 61000, false}, {-1, 56000, true}};
+    const Case cases[] = {
+        {1, 55000, true}, {1, 54999, false}, {-1, 60999, true}, {-1, 61000, false}, {-1, 56000, true}};
     for (const Case& c : cases) {
         Craft craft;
         craft.side = c.side;
