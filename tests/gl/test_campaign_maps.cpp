@@ -100,7 +100,8 @@ protected:
     }
     // Plays the script; the number of updates until the goal, or -1; deaths
     // are counted.
-    int play(const std::vector<vt::ScriptEvent>& script, int maxSteps, int* deaths) {
+    // With shotName, a screenshot every 100 steps.
+    int play(const std::vector<vt::ScriptEvent>& script, int maxSteps, int* deaths, const std::string& shotName = "") {
         vt::PlanScreen s = planScreen();
         size_t next = 0;
         *deaths = 0;
@@ -112,6 +113,13 @@ protected:
             const int result = s.update();
             if (result > 0) return step + 1;
             if (result < 0) ++*deaths;
+            if (!shotName.empty() && step % 100 == 50) {
+                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glLoadIdentity();
+                currentScreen->draw();
+                vt::screenshot(shotName + "-" + std::to_string(step));
+                SDL_GL_SwapBuffers();
+            }
         }
         return -1;
     }
@@ -227,7 +235,8 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
             ASSERT_TRUE(vt::readScript(MapSource + f + "/" + stem(l) + ".keys", script, &error)) << error;
             ASSERT_TRUE(start(f, l));
             int deaths = 0;
-            const int steps = play(script, 30000, &deaths);
+            const std::string shots = std::getenv("VANTREL_SHOTS") ? "campaign-" + f + "-" + stem(l) : "";
+            const int steps = play(script, 30000, &deaths, shots);
             EXPECT_GT(steps, 0) << "the goal was not reached";
             EXPECT_EQ(deaths, 0);
             std::printf("%s/%s: %d steps\n", f.c_str(), l.c_str(), steps);
