@@ -16,6 +16,10 @@
 extern int levelBackground;
 extern char debugMessage[256];
 
+// The run clock of the single-player modes: minutes, seconds and hundredths
+// at the bottom right, in light grey.
+void drawRunClock(const Craft& craft);
+
 class TimeAttack : public Gamestate {
 public:
     int32_t objectCount = 0;

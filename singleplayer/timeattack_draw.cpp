@@ -52,19 +52,25 @@ void TimeAttack::draw() {
     drawHud();
 }
 
-void TimeAttack::drawHud() {
-    if (glowPass) return;  // text draws nothing in the glow pass
+void drawRunClock(const Craft& craft) {
     const int W = settings[SetWidth];
     const int H = settings[SetHeight];
-    SinglePlayerSlots s = craft.timeAttack();
-    char text[300];
+    ConstSinglePlayerSlots s = craft.timeAttack();
+    char text[16];
     std::snprintf(text, sizeof text, "%2d:", s.minutes);
     drawText(int(0.78 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
     std::snprintf(text, sizeof text, "%2d:", s.seconds);
     drawText(int(0.84 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
     std::snprintf(text, sizeof text, "%2d", s.msPart / 10);
     drawText(int(0.9 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+}
+
+void TimeAttack::drawHud() {
+    if (glowPass) return;  // text draws nothing in the glow pass
+    const int H = settings[SetHeight];
+    drawRunClock(craft);
     if (!debugMode) return;
+    char text[300];
     struct Line { const char* format; int value; double y; };
     const Line lines[] = {
         {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},

@@ -15,10 +15,10 @@
 #include "engine/gamestate.h"
 #include "gl/plan_driver.h"
 #include "gl/test_timeattack_script.h"
-#include "singleplayer/records.h"
+#include "engine/console.h"
+#include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
-#include "singleplayer/timeattack.h"
 #include "support/testdir.h"
 #include "world/level.h"
 
@@ -69,18 +69,46 @@ struct LoadedLevel {
 
 bool isCheckpoint(const Block& b) { return b.endX != 0 && BlockFlag::has(b.flags, BlockFlag::Checkpoint); }
 
-// A level run starts as the level list starts it: the level file of the
-// campaign folder loaded into the player, then the player's screen.
-class CampaignRun : public RunScreensTest {
+// A level run starts as the level list starts it: the campaign chosen on
+// the campaign list, the level's row, Return.
+class CampaignRun : public DataDirTest {
 protected:
+    SinglePlCSel* campaigns = nullptr;
+    SinglePlSel* list = nullptr;
+    Single* mode = nullptr;
+    int checkpointsPassed = 0;
     void SetUp() override {
-        RunScreensTest::SetUp();
-        mapSel->enter();
-        currentScreen = mapSel;
+        DataDirTest::SetUp();
+        vt::openWithDefaultSettings();
+        vt::loadGameArt();
+        screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
+        screens[ScreenSinglePlSel] = list = new SinglePlSel();
+        screens[ScreenSingle] = mode = new Single();
+        screens[ScreenConsole] = new Console();
+        screens[ScreenConsole]->enter();
+    }
+    void TearDown() override {
+        for (int i = 0; i < ScreenCount; ++i) {
+            delete screens[i];
+            screens[i] = nullptr;
+        }
+        currentScreen = nullptr;
+        DataDirTest::TearDown();
     }
     bool start(const std::string& folder, const std::string& level) {
-        if (mode->loadLevel((ShippedMaps + folder + "/" + level).c_str()) != 0) return false;
-        switchScreen(ScreenTimeAttack);
+        campaigns->enter();
+        for (int i = 0; i < campaigns->campaignCount; ++i)
+            if (std::strncmp(campaigns->campaignEntries[i], (folder + "#").c_str(), folder.size() + 1) == 0)
+                campaigns->selected = i;
+        currentScreen = campaigns;
+        SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
+        campaigns->handleEvent(e, e.key.keysym);
+        if (currentScreen != list) return false;
+        for (int i = 0; i < list->levelCount; ++i)
+            if (level == campaignLevels[i].name) list->selected = i;
+        list->progress = list->levelCount;  // every row open
+        list->handleEvent(e, e.key.keysym);
+        checkpointsPassed = 0;
         return currentScreen == mode;
     }
     vt::PlanScreen planScreen() {
@@ -91,16 +119,18 @@ protected:
             currentScreen->handleEvent(copy, copy.key.keysym);
         };
         s.update = [this]() {
-            const int timer = mode->craft.timeAttack().timerState;
+            const int lives = mode->craft.campaign().lives, z = mode->craft.z;
             currentScreen->update(22);
             if (currentScreen != mode) return 1;
-            return timer == 2 && mode->craft.timeAttack().timerState == 0 ? -1 : 0;
+            checkpointsPassed = std::max(checkpointsPassed, int(mode->craft.campaign().checkpoint));
+            // A death costs a life after a checkpoint, and before one puts
+            // the craft back at the start.
+            return mode->craft.campaign().lives < lives || mode->craft.z < z - 1000 ? -1 : 0;
         };
         return s;
     }
     // Plays the script; the number of updates until the goal, or -1; deaths
-    // are counted.
-    // With shotName, a screenshot every 100 steps.
+    // are counted. With shotName, a screenshot every 100 steps.
     int play(const std::vector<vt::ScriptEvent>& script, int maxSteps, int* deaths, const std::string& shotName = "") {
         vt::PlanScreen s = planScreen();
         size_t next = 0;
@@ -237,13 +267,23 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
             int deaths = 0;
             const std::string shots = std::getenv("VANTREL_SHOTS") ? "campaign-" + f + "-" + stem(l) : "";
             const int steps = play(script, 30000, &deaths, shots);
-            EXPECT_GT(steps, 0) << "the goal was not reached";
+            ASSERT_GT(steps, 0) << "the goal was not reached";
             EXPECT_EQ(deaths, 0);
-            std::printf("%s/%s: %d steps\n", f.c_str(), l.c_str(), steps);
-            SDL_Event e = vt::keyEvent(true, SDLK_ESCAPE);
-            mode->craft.timeAttack().newRecord = 0;
-            end->takeRun(mode->runResult());
-            end->handleEvent(e, e.key.keysym);
+            // Every gate passed on the way, and the finish with every life
+            // stored in the level list.
+            LoadedLevel level;
+            MedalTimes medals;
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals), LevelReadOk);
+            int gates = 0;
+            for (int i = 0; i < level.count; ++i) gates += isCheckpoint(*level.slots[i].block) ? 1 : 0;
+            EXPECT_EQ(checkpointsPassed, gates);
+            const CampaignLevel& stored = campaignLevels[list->selected];
+            EXPECT_EQ(stored.name, l);
+            EXPECT_EQ(stored.livesLeft, 5);
+            EXPECT_GT(stored.recordTimeMs, 0u);
+            EXPECT_LE(stored.recordTimeMs, static_cast<uint32_t>(22 * steps));
+            std::printf("%s/%s: %d steps, %u ms, %d of %d gates\n", f.c_str(), l.c_str(), steps, stored.recordTimeMs,
+                        checkpointsPassed, gates);
         }
     }
 }
