@@ -39,10 +39,11 @@ campaign_row() {
     return 1
 }
 
-# How many text-bright pixels a window rectangle holds (x, y from the top
+# How many pixels of text (white or magenta: strong red and blue, which the
+# red nebula behind has not) a window rectangle holds (x, y from the top
 # left, in a 1024 x 768 picture).
 bright_in() {
-    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 70% -format "%[fx:int(mean*w*h+0.5)]" info:
+    convert "$1" -crop "$2" +repage -fx "(r>0.8&&b>0.8)?1:0" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
 # The level list's rows: row r's text lies from y 768 - int(0.716 * 768) +
@@ -51,22 +52,23 @@ row_box() { echo "250x18+50+$((219 + $1 * 29))"; }
 FOOTER_BOX="560x18+409+598"
 
 # From the title menu at its first entry to the level list of our campaign.
+# (Its pictures are kept on the way; the last one is printed.)
 to_level_list() {
     local menu=$1 shot row
     key Right
     shot=$(changed_from "$menu" 5) || fail "Right did not turn the carousel"
     shot=$(settle 5) || exit 1
-    keep "$shot" campaign_menu_entry
+    keep "$shot" campaign_menu_entry >&2
     key Return
     shot=$(changed_from "$shot" 10) || fail "Return on the campaign entry changed nothing"
     shot=$(settle 5) || exit 1
     blank "$shot" && fail "the campaign list is blank"
-    keep "$shot" "campaign_list$2"
+    keep "$shot" "campaign_list$2" >&2
     row=$(campaign_row) || fail "no $CAMPAIGN folder in the maps"
     local i
     for ((i = 0; i < row; i++)); do key Down; done
     shot=$(settle 5) || exit 1
-    keep "$shot" "campaign_list_chosen$2"
+    keep "$shot" "campaign_list_chosen$2" >&2
     key Return
     shot=$(changed_from "$shot" 10) || fail "Return in the campaign list changed nothing"
     settle 5
