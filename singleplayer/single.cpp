@@ -94,8 +94,8 @@ void Single::reset() {
     craft.prevContactType = 0;
     craft.releaseKeys();
 
-    const Block* gate = s.checkpoint != 0 && s.lives != 0 ? checkpointBlock(levelObjects, objectCount, s.checkpoint)
-                                                          : nullptr;
+    const Block* gate =
+        s.checkpoint != 0 && s.lives != 0 ? checkpointBlock(levelObjects, objectCount, s.checkpoint) : nullptr;
     if (gate) {
         // Back at the last gate passed, with the lives and the clock kept.
         craft.x = gate->x - gate->sizeX / 2;

@@ -14,7 +14,8 @@
 #include "engine/textures.h"
 #include "singleplayer/campaignlists.h"
 
-const char* const DefaultCampaignFields = "#No name#Unknown number of levels# No date#Anonymous#No description available#";
+const char* const DefaultCampaignFields =
+    "#No name#Unknown number of levels# No date#Anonymous#No description available#";
 
 namespace {
 // The fourteen line reads of "description.txt": the most characters each
@@ -185,8 +186,7 @@ int SinglePlCSel::handleEvent(SDL_Event event, SDL_keysym key) {
         SDL_ShowCursor(SDL_DISABLE);
         switchScreen(ScreenMenu);
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

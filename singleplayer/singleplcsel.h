@@ -56,4 +56,3 @@ int scanCampaigns(SinglePlCSel* screen);
 // found (a piece after the last '#' counts when it is not empty). Used by the
 // list's draw and Return.
 int splitEntry(const char* text, char (*fields)[CampaignEntrySize], int maxFields);
-

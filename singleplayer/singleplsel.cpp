@@ -254,8 +254,7 @@ int SinglePlSel::handleEvent(SDL_Event event, SDL_keysym key) {
         SDL_ShowCursor(SDL_DISABLE);
         switchScreen(ScreenSinglePlCSel);
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 // The shipped campaigns: their folders and levels follow the naming rules,
 // are the builder's output of tools/maps/, use checkpoints and every block
 // kind, and each level is driven by its input script to the goal.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/gamestate.h"
 #include "gl/plan_driver.h"
 #include "gl/test_timeattack_script.h"
-#include "engine/console.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
@@ -220,7 +220,8 @@ TEST(ShippedCampaigns, AreBuiltFromTheirSources) {
         std::vector<std::string> shipped = listNames(ShippedMaps + f);
         EXPECT_EQ(built, shipped);
         for (const std::string& n : built)
-            EXPECT_EQ(vt::readFile(folder + "/" + f + "/" + n), vt::readFile(ShippedMaps + f + "/" + n)) << n << " is stale";
+            EXPECT_EQ(vt::readFile(folder + "/" + f + "/" + n), vt::readFile(ShippedMaps + f + "/" + n))
+                << n << " is stale";
     }
     vt::run("rm -rf '" + folder + "'");
 }
@@ -233,7 +234,8 @@ TEST(ShippedCampaigns, UseCheckpointsAndEveryBlockKind) {
             SCOPED_TRACE(l);
             LoadedLevel level;
             MedalTimes medals;
-            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals), LevelReadOk);
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals),
+                      LevelReadOk);
             int checkpoints = 0, goals = 0;
             for (int i = 0; i < level.count; ++i) {
                 const Block& b = *level.slots[i].block;
@@ -273,7 +275,8 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
             // stored in the level list.
             LoadedLevel level;
             MedalTimes medals;
-            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals), LevelReadOk);
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals),
+                      LevelReadOk);
             int gates = 0;
             for (int i = 0; i < level.count; ++i) gates += isCheckpoint(*level.slots[i].block) ? 1 : 0;
             EXPECT_EQ(checkpointsPassed, gates);

@@ -68,7 +68,9 @@ protected:
         screens[ScreenSingle] = mode = new Single();
         screens[ScreenConsole] = new Console();
         vt::writeFile("markers.txt", MarkerLevel);
-        ASSERT_EQ(vt::run("python3 '" VANTREL_SOURCE_DIR "/tools/levelbuilder.py' markers.txt maps/s-markers.slv > /dev/null"), 0);
+        ASSERT_EQ(vt::run("python3 '" VANTREL_SOURCE_DIR
+                          "/tools/levelbuilder.py' markers.txt maps/s-markers.slv > /dev/null"),
+                  0);
         ASSERT_EQ(mode->loadLevel("maps/s-markers.slv"), 0);
         mode->enter();
         currentScreen = mode;
@@ -132,7 +134,8 @@ TEST_F(SingleDraw, Banners) {
     Picture none = draw();
     const int y0 = int(0.705 * H), y1 = int(0.762 * H);
     auto banner = [&](const Picture& p) {
-        return p.count(int(0.17 * W), y0, int(0.87 * W), y1, [](const unsigned char* q) { return q[0] > 120 && q[1] < 60; });
+        return p.count(int(0.17 * W), y0, int(0.87 * W), y1,
+                       [](const unsigned char* q) { return q[0] > 120 && q[1] < 60; });
     };
     EXPECT_LT(banner(none), 50);
     for (int kind = 0; kind <= 3; ++kind) {

@@ -96,12 +96,12 @@ protected:
 
 TEST_F(CampaignLevels, ScanFiltersAndSortsBySignedBytes) {
     const std::string longName = "s-" + std::string(40, 'x') + ".slv";
-    for (const char* n : {"s-b.slv", "s-a.slv.bak", "s-a.slv", "x-s-c.slv", "s-\xc3\xa9.slv", "s-Z.slv",
-                                 "s-notes.txt", "description.txt", "single.stat", longName.c_str()})
+    for (const char* n : {"s-b.slv", "s-a.slv.bak", "s-a.slv", "x-s-c.slv", "s-\xc3\xa9.slv", "s-Z.slv", "s-notes.txt",
+                          "description.txt", "single.stat", longName.c_str()})
         vt::writeFile(folder() + n, "x");
     ASSERT_EQ(scanCampaignLevels(&list), 6);
-    const std::vector<std::string> expected = {"s-\xc3\xa9.slv", "s-Z.slv", "s-a.slv", "s-a.slv.bak", "s-b.slv",
-                                               longName.substr(0, 32)};
+    const std::vector<std::string> expected = {"s-\xc3\xa9.slv", "s-Z.slv", "s-a.slv",
+                                               "s-a.slv.bak",    "s-b.slv", longName.substr(0, 32)};
     EXPECT_EQ(names(), expected);
     // Nothing but the name is left in a record's name field.
     for (int i = 0; i < list.levelCount; ++i)
@@ -134,8 +134,8 @@ TEST_F(CampaignLevels, StatFileIsWrittenFieldByField) {
     campaignLevels[1].skipped = 1;
     list.progress = 2;
     ASSERT_TRUE(list.saveStats());
-    const std::string expected = statHead(2, 2) + statRecord("s-01.slv", 0, 61234, 5) +
-                                 statRecord("s-02.slv", 1, NoCampaignTime, 0);
+    const std::string expected =
+        statHead(2, 2) + statRecord("s-01.slv", 0, 61234, 5) + statRecord("s-02.slv", 1, NoCampaignTime, 0);
     ASSERT_EQ(expected.size(), 154u);
     EXPECT_EQ(stats(), expected);
     // And read back.
@@ -171,14 +171,26 @@ TEST_F(CampaignLevels, MalformedStatFiles) {
         {"a truncated record stops the reading", statHead(2, 2) + one + two.substr(0, 72), 2, {1000, none, none}, 0},
         {"a count larger than the file", statHead(90, 1) + one, 1, {1000, none, none}, 0},
         {"a negative count", statHead(-1, 1) + one, 1, {none, none, none}, 0},
-        {"an unknown name is ignored", statHead(2, 1) + statRecord("s-09.slv", 1, 5, 5) + two, 1, {none, 2000, none}, 1},
+        {"an unknown name is ignored",
+         statHead(2, 1) + statRecord("s-09.slv", 1, 5, 5) + two,
+         1,
+         {none, 2000, none},
+         1},
         // The records are matched by name wherever they stand, and all are
         // read, also when the file holds more than the folder.
         {"records in another order", statHead(2, 2) + two + one, 2, {1000, 2000, none}, 1},
-        {"more records than levels", statHead(4, 3) + statRecord("s-gone.slv", 0, 7, 5) +
-             statRecord("s-old.slv", 0, 8, 5) + two + statRecord("s-03.slv", 0, 3000, 1), 3, {none, 2000, 3000}, 1},
+        {"more records than levels",
+         statHead(4, 3) + statRecord("s-gone.slv", 0, 7, 5) + statRecord("s-old.slv", 0, 8, 5) + two +
+             statRecord("s-03.slv", 0, 3000, 1),
+         3,
+         {none, 2000, 3000},
+         1},
         // A name without its terminator matches nothing.
-        {"a name of 64 characters", statHead(1, 1) + statRecord(std::string(64, 's'), 0, 9, 9), 1, {none, none, none}, 0},
+        {"a name of 64 characters",
+         statHead(1, 1) + statRecord(std::string(64, 's'), 0, 9, 9),
+         1,
+         {none, none, none},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,8 +227,8 @@ TEST_F(CampaignLevels, RankTitles) {
         const char* title;
     };
     const Case cases[] = {
-        {4, 0, "Progamer"}, {5, 0, "Godlike"}, {17, 10, "Progamer"}, {1, 4, "Poor"},       {1, 5, "Newbie"},
-        {0, 0, "Newbie"},   {1, 0, "Veteran"}, {2, 2, "Veteran"},    {6, 2, "Progamer"},   {7, 2, "Godlike"},
+        {4, 0, "Progamer"},       {5, 0, "Godlike"}, {17, 10, "Progamer"}, {1, 4, "Poor"},     {1, 5, "Newbie"},
+        {0, 0, "Newbie"},         {1, 0, "Veteran"}, {2, 2, "Veteran"},    {6, 2, "Progamer"}, {7, 2, "Godlike"},
         {3, 4, "Highly Skilled"}, {1, 2, "Skilled"}, {3, 10, "Not Bad"},
     };
     for (const Case& c : cases) EXPECT_STREQ(campaignRank(c.progress, c.lost), c.title) << c.progress << " " << c.lost;

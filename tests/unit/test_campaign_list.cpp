@@ -84,7 +84,8 @@ TEST_F(CampaignList, DescriptionReads) {
         {"lines that fill their reads", description(n30, "12345", "today", "me", d170),
          "#" + n30 + "\n#1234#today\n#me\n#" + d170 + "#"},
         // 31 characters fill read 2 without the line break, which is read 3.
-        {"a name one longer", description(n31, "6", "today", "me", "text"), "#" + n31 + "#Leve#Date:\n#Author:\n#About:\n#"},
+        {"a name one longer", description(n31, "6", "today", "me", "text"),
+         "#" + n31 + "#Leve#Date:\n#Author:\n#About:\n#"},
         {"a 5-line file", "Name:\nShort\n\nLevels:\n98765\n", "#Short\n#9876####"},
         {"no file", "", "#No name#Unknown number of levels# No date#Anonymous#No description available#"},
     };
@@ -156,8 +157,8 @@ TEST_F(CampaignList, NavigationWithThreeCampaigns) {
         bool sound;
     };
     const Step steps[] = {
-        {SDLK_UP, 0, 0, false},  {SDLK_DOWN, 1, 0, true}, {SDLK_DOWN, 2, 1, true}, {SDLK_DOWN, 2, 1, false},
-        {SDLK_UP, 1, 1, true},   {SDLK_UP, 0, 0, true},   {'s', 0, 0, false},      {SDLK_LEFT, 0, 0, false},
+        {SDLK_UP, 0, 0, false}, {SDLK_DOWN, 1, 0, true}, {SDLK_DOWN, 2, 1, true}, {SDLK_DOWN, 2, 1, false},
+        {SDLK_UP, 1, 1, true},  {SDLK_UP, 0, 0, true},   {'s', 0, 0, false},      {SDLK_LEFT, 0, 0, false},
     };
     int n = 0;
     for (const Step& s : steps) {

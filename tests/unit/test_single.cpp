@@ -21,17 +21,19 @@ namespace {
 // The level fixtures (campaign levels), built once by the level builder.
 const char* const Fixtures[][2] = {
     // Two gates on a lane that ends in the void; the lane's middle is x 1000.
-    {"s-1-lane", "block plain 2500 0 0 3000 500 20000\n"
-                 "block plain 2500 0 20000 3000 500 20000 checkpoint marker=1000,25000\n"
-                 "block plain 2500 0 40000 3000 500 20000 checkpoint marker=1000,45000\n"
-                 "block goal 2500 0 80000 3000 500 4000\n"},
+    {"s-1-lane",
+     "block plain 2500 0 0 3000 500 20000\n"
+     "block plain 2500 0 20000 3000 500 20000 checkpoint marker=1000,25000\n"
+     "block plain 2500 0 40000 3000 500 20000 checkpoint marker=1000,45000\n"
+     "block goal 2500 0 80000 3000 500 4000\n"},
     {"s-2-goal", "block plain 2500 0 0 3000 500 8000\nblock goal 2500 0 8000 3000 500 4000\n"},
     {"s-3-coals", "block hurt 2500 0 0 3000 500 60000\nblock goal 2500 0 60000 3000 500 4000\n"},
     {"s-4-wall", "block plain 2500 0 0 3000 500 20000\nblock plain 2500 2000 4000 3000 2000 2000\n"},
     // A launcher (difficulty 2) 1000 below the lane's top, past its end.
-    {"s-5-launcher", "block plain 2500 0 0 3000 500 10000\n"
-                     "block plain 4000 -1000 10000 6000 500 30000 launcher marker=1000,38000 difficulty=2\n"
-                     "block goal 2500 -1000 40000 3000 500 4000\n"},
+    {"s-5-launcher",
+     "block plain 2500 0 0 3000 500 10000\n"
+     "block plain 4000 -1000 10000 6000 500 30000 launcher marker=1000,38000 difficulty=2\n"
+     "block goal 2500 -1000 40000 3000 500 4000\n"},
 };
 std::string fixtureDir;
 

@@ -23,19 +23,17 @@ TEST(CampaignRules, CheckpointGateLimits) {
         bool passed;
     };
     const Case cases[] = {
-        {500, 650, 15000, true},    // on the block at the gate
-        {500, 400, 15000, true},    // 100 below the top
-        {500, 399, 15000, false},   // 101 below
-        {500, 2200, 15000, true},   // 1700 above
-        {500, 2201, 15000, false},
-        {2000, 650, 15000, false},  // on the +x edge
-        {1999, 650, 15000, true},
-        {-1000, 650, 15000, false}, // on the -x edge
-        {-999, 650, 15000, true},
-        {500, 650, 14999, false},   // before the gate
-        {500, 650, 40000, true},    // long after it
+        {500, 650, 15000, true},                                // on the block at the gate
+        {500, 400, 15000, true},                                // 100 below the top
+        {500, 399, 15000, false},                               // 101 below
+        {500, 2200, 15000, true},                               // 1700 above
+        {500, 2201, 15000, false}, {2000, 650, 15000, false},   // on the +x edge
+        {1999, 650, 15000, true},  {-1000, 650, 15000, false},  // on the -x edge
+        {-999, 650, 15000, true},  {500, 650, 14999, false},    // before the gate
+        {500, 650, 40000, true},                                // long after it
     };
-    for (const Case& c : cases) EXPECT_EQ(checkpointGatePassed(b, c.x, c.y, c.z), c.passed) << c.x << " " << c.y << " " << c.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(checkpointGatePassed(b, c.x, c.y, c.z), c.passed) << c.x << " " << c.y << " " << c.z;
     EXPECT_TRUE(isCheckpointMarker(b));
     Block unmarked = b;
     unmarked.endX = 0;
@@ -47,7 +45,7 @@ TEST(CampaignRules, TriggerWindow) {
     const Block b = markerBlock(BlockFlag::RivalTrigger, 50000);
     EXPECT_FALSE(inTriggerWindow(b, 30000));  // 20000 ahead
     EXPECT_TRUE(inTriggerWindow(b, 29999));
-    EXPECT_TRUE(inTriggerWindow(b, 25001));   // 24999 ahead
+    EXPECT_TRUE(inTriggerWindow(b, 25001));  // 24999 ahead
     EXPECT_FALSE(inTriggerWindow(b, 25000));
     EXPECT_FALSE(inTriggerWindow(b, 60000));
 }
@@ -86,12 +84,11 @@ TEST(CampaignRules, GoalStoresByLivesThenTime) {
     };
     // Level 1, the frontier, never finished.
     const Finish finishes[] = {
-        {6, 60000, 60000, 5, 2},   // stored, and the frontier moves on
-        {6, 61000, 60000, 5, 2},   // slower with as many lives: nothing
-        {6, 60000, 60000, 5, 2},   // an equal time is stored again
-        {6, 59000, 59000, 5, 2},
-        {5, 10000, 59000, 5, 2},   // faster with fewer lives: nothing
-        {7, 90000, 90000, 6, 2},   // the bonus life: more lives beat any time
+        {6, 60000, 60000, 5, 2},                           // stored, and the frontier moves on
+        {6, 61000, 60000, 5, 2},                           // slower with as many lives: nothing
+        {6, 60000, 60000, 5, 2},                           // an equal time is stored again
+        {6, 59000, 59000, 5, 2}, {5, 10000, 59000, 5, 2},  // faster with fewer lives: nothing
+        {7, 90000, 90000, 6, 2},                           // the bonus life: more lives beat any time
     };
     for (const Finish& f : finishes) {
         storeCampaignFinish(levels, 3, 1, &progress, f.lives, f.ms);
@@ -130,8 +127,8 @@ TEST(CampaignRules, ProgressBarAndTicks) {
     EXPECT_FLOAT_EQ(progressBarLength(1000, 1000, 5000), 0.0f);
     EXPECT_FLOAT_EQ(progressBarLength(1000, 500, 5000), 0.0f);
     EXPECT_FLOAT_EQ(checkpointTickX(0, 50000, 25000), 0.5f);
-    EXPECT_FLOAT_EQ(checkpointTickX(0, 50000, 60000), 0.92f);  // not clamped to the bar
-    EXPECT_FLOAT_EQ(checkpointTickX(7000, 7000, 7000), -1.0f); // no span: no tick
+    EXPECT_FLOAT_EQ(checkpointTickX(0, 50000, 60000), 0.92f);   // not clamped to the bar
+    EXPECT_FLOAT_EQ(checkpointTickX(7000, 7000, 7000), -1.0f);  // no span: no tick
     EXPECT_EQ(ballGameBanner(0), 1);
     EXPECT_EQ(ballGameBanner(1), 2);
     EXPECT_EQ(ballGameBanner(2), 3);
