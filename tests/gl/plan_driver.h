@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "world/craft.h"
 
@@ -147,6 +148,32 @@ inline int followPlan(const Plan& plan, const PlanScreen& screen, int maxSteps, 
             std::printf("died at step %d (z %d)\n", step, c.z);
             return -1;
         }
+    }
+    return -1;
+}
+
+// Plays a script through the screen: its key events at their steps, one
+// update a step. Returns the number of updates until the goal, or -1; every
+// death is counted in *deaths. With shotName, the current screen is drawn
+// and kept every 100 steps (from step 50).
+inline int playScript(const std::vector<ScriptEvent>& script, const PlanScreen& screen, int maxSteps, int* deaths,
+                      const std::string& shotName = "") {
+    size_t next = 0;
+    *deaths = 0;
+    for (int step = 0; step < maxSteps; ++step) {
+        while (next < script.size() && script[next].step <= step) {
+            screen.deliver(keyEvent(script[next].down, script[next].key));
+            ++next;
+        }
+        const int result = screen.update();
+        if (result > 0) return step + 1;
+        if (result < 0) ++*deaths;
+        if (std::getenv("VANTREL_TRACE")) {
+            const Craft& c = screen.craft();
+            std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d\n", step, c.z, c.x, c.y, c.f_speed,
+                        c.s_speed, c.v_speed, c.contactType, c.health);
+        }
+        if (!shotName.empty() && step % 100 == 50) drawPicture(currentScreen, shotName + "-" + std::to_string(step));
     }
     return -1;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
@@ -21,85 +22,40 @@
 namespace {
 const int W = 1024, H = 768;
 
-struct Picture {
-    std::vector<unsigned char> rgb;
-    long sum(int channel, int x0, int y0, int x1, int y1) const {
-        long total = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) total += rgb[(static_cast<size_t>(y) * W + x) * 3 + channel];
-        return total;
-    }
-    // Text pixels, white or magenta (red and blue above 200), in a rectangle.
-    int text(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * W + x) * 3];
-                if (p[0] > 200 && p[2] > 200) ++n;
-            }
-        return n;
-    }
-    // Yellow pixels (red and green bright, blue dark).
-    int yellow(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * W + x) * 3];
-                if (p[0] > 120 && p[1] > 120 && p[2] < 60) ++n;
-            }
-        return n;
-    }
-};
+using vt::Picture;
+
+// Text pixels, white or magenta (red and blue above 200).
+bool text(const unsigned char* p) { return p[0] > 200 && p[2] > 200; }
+// Yellow pixels (red and green bright, blue dark).
+bool yellow(const unsigned char* p) { return p[0] > 120 && p[1] > 120 && p[2] < 60; }
 
 std::string descriptionFile(const std::string& name, const std::string& about) {
     return "Name:\n" + name + "\n\nLevels:\n6\n\nDate:\n2026-12-20\n\nAuthor:\nVantrel team\n\nAbout:\n" + about + "\n";
 }
 
-class CampaignListDraw : public DataDirTest {
+class CampaignListDraw : public ArtScreensTest {
 protected:
     SinglePlCSel* list = nullptr;
     SinglePlSel* levels = nullptr;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::openWithDefaultSettings(W, H);
-        vt::loadGameArt();
+        ArtScreensTest::SetUp();
         // Only the fixtures' campaigns.
         vt::run("rm -rf maps && mkdir maps");
         screens[ScreenSinglePlCSel] = list = new SinglePlCSel();
         screens[ScreenSinglePlSel] = levels = new SinglePlSel();
         screens[ScreenSingle] = new Single();
     }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
-        DataDirTest::TearDown();
-    }
     void makeCampaign(const std::string& folder, const std::string& text) {
         ::mkdir(("maps/" + folder).c_str(), 0755);
         if (!text.empty()) vt::writeFile("maps/" + folder + "/description.txt", text);
     }
-    Picture draw(Gamestate* screen, const std::string& shot) {
-        glBlendFunc(GL_ONE, GL_ONE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glColor3f(1, 1, 1);
-        glViewport(0, 0, W, H);
-        glDisable(GL_BLEND);
-        screen->draw();
-        Picture p{vt::readPixels(0, 0, W, H)};
-        vt::screenshot(shot);
-        SDL_GL_SwapBuffers();
-        return p;
-    }
+    Picture draw(Gamestate* screen, const std::string& shot) { return vt::drawPicture(screen, shot); }
     void press(Gamestate* screen, int sym) {
         SDL_Event e = vt::keyDown(sym);
         screen->handleEvent(e, e.key.keysym);
     }
     // Text in the band of a line drawn with its top at y, scale 0.8.
-    static int lineText(const Picture& p, int y) { return p.text(int(0.1 * W), y - 14, int(0.75 * W), y - 2); }
+    static int lineText(const Picture& p, int y) { return p.count(int(0.1 * W), y - 14, int(0.75 * W), y - 2, text); }
 };
 }  // namespace
 
@@ -134,14 +90,14 @@ TEST_F(CampaignListDraw, EntriesWrapTheirDescriptions) {
 TEST_F(CampaignListDraw, DefaultEntryArrowsAndNoCampaigns) {
     Picture none = draw(list, "campaign-list-none");
     // "No campaigns found." at (0.1W, 0.75H).
-    EXPECT_GT(none.text(int(0.1 * W), int(0.75 * H) - 18, int(0.4 * W), int(0.75 * H) - 2), 150);
+    EXPECT_GT(none.count(int(0.1 * W), int(0.75 * H) - 18, int(0.4 * W), int(0.75 * H) - 2, text), 150);
 
     for (const char* f : {"acamp", "bcamp", "ccamp"}) makeCampaign(f, "");
     list->enter();
     ASSERT_EQ(list->campaignCount, 3);
     const int ax0 = int(0.888 * W), ax1 = int(0.9 * W);
-    auto downLit = [&](const Picture& p) { return p.yellow(ax0, int(0.25 * H), ax1, int(0.285 * H)); };
-    auto upLit = [&](const Picture& p) { return p.yellow(ax0, int(0.72 * H), ax1, int(0.755 * H)); };
+    auto downLit = [&](const Picture& p) { return p.count(ax0, int(0.25 * H), ax1, int(0.285 * H), yellow); };
+    auto upLit = [&](const Picture& p) { return p.count(ax0, int(0.72 * H), ax1, int(0.755 * H), yellow); };
     Picture top = draw(list, "campaign-list-default-entries");
     EXPECT_GT(downLit(top), 20);
     EXPECT_EQ(upLit(top), 0);
@@ -169,7 +125,7 @@ TEST_F(CampaignListDraw, LevelListShowsRowsUpToTheProgress) {
     const int rowTop = int(0.716 * H), step = int(0.039 * H);
     auto rowText = [&](const Picture& p, int row) {
         const int y = rowTop - row * step;
-        return p.text(int(0.0488 * W), y - 18, int(0.3 * W), y - 2);
+        return p.count(int(0.0488 * W), y - 18, int(0.3 * W), y - 2, text);
     };
     auto magentaRow = [&](const Picture& p, int row) {
         const int y = rowTop - row * step;
@@ -208,13 +164,13 @@ TEST_F(CampaignListDraw, LevelListShowsRowsUpToTheProgress) {
     EXPECT_GT(rowText(all, 10), 100);
     EXPECT_LT(rowText(all, 11), 10);
     const int ax0 = int(0.918 * W), ax1 = int(0.93 * W);
-    EXPECT_GT(all.yellow(ax0, int(0.3 * H), ax1, int(0.335 * H)), 20);
-    EXPECT_EQ(all.yellow(ax0, int(0.7 * H), ax1, int(0.735 * H)), 0);
+    EXPECT_GT(all.count(ax0, int(0.3 * H), ax1, int(0.335 * H), yellow), 20);
+    EXPECT_EQ(all.count(ax0, int(0.7 * H), ax1, int(0.735 * H), yellow), 0);
     for (int i = 0; i < 13; ++i) press(levels, SDLK_DOWN);
     ASSERT_EQ(levels->listTop, 8);
     Picture bottom = draw(levels, "level-list-scrolled");
-    EXPECT_EQ(bottom.yellow(ax0, int(0.3 * H), ax1, int(0.335 * H)), 0);
-    EXPECT_GT(bottom.yellow(ax0, int(0.7 * H), ax1, int(0.735 * H)), 20);
+    EXPECT_EQ(bottom.count(ax0, int(0.3 * H), ax1, int(0.335 * H), yellow), 0);
+    EXPECT_GT(bottom.count(ax0, int(0.7 * H), ax1, int(0.735 * H), yellow), 20);
     EXPECT_GT(magentaRow(bottom, 5), 5000);  // s-14, the last level
     EXPECT_LT(rowText(bottom, 6), 10);
 }

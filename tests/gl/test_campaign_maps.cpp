@@ -71,29 +71,17 @@ bool isCheckpoint(const Block& b) { return b.endX != 0 && BlockFlag::has(b.flags
 
 // A level run starts as the level list starts it: the campaign chosen on
 // the campaign list, the level's row, Return.
-class CampaignRun : public DataDirTest {
+class CampaignRun : public ArtScreensTest {
 protected:
     SinglePlCSel* campaigns = nullptr;
     SinglePlSel* list = nullptr;
     Single* mode = nullptr;
     int checkpointsPassed = 0;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::openWithDefaultSettings();
-        vt::loadGameArt();
+        ArtScreensTest::SetUp();
         screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
         screens[ScreenSinglePlSel] = list = new SinglePlSel();
         screens[ScreenSingle] = mode = new Single();
-        screens[ScreenConsole] = new Console();
-        screens[ScreenConsole]->enter();
-    }
-    void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
-        DataDirTest::TearDown();
     }
     bool start(const std::string& folder, const std::string& level) {
         campaigns->enter();
@@ -128,30 +116,6 @@ protected:
             return mode->craft.campaign().lives < lives || mode->craft.z < z - 1000 ? -1 : 0;
         };
         return s;
-    }
-    // Plays the script; the number of updates until the goal, or -1; deaths
-    // are counted. With shotName, a screenshot every 100 steps.
-    int play(const std::vector<vt::ScriptEvent>& script, int maxSteps, int* deaths, const std::string& shotName = "") {
-        vt::PlanScreen s = planScreen();
-        size_t next = 0;
-        *deaths = 0;
-        for (int step = 0; step < maxSteps; ++step) {
-            while (next < script.size() && script[next].step <= step) {
-                s.deliver(vt::keyEvent(script[next].down, script[next].key));
-                ++next;
-            }
-            const int result = s.update();
-            if (result > 0) return step + 1;
-            if (result < 0) ++*deaths;
-            if (!shotName.empty() && step % 100 == 50) {
-                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                glLoadIdentity();
-                currentScreen->draw();
-                vt::screenshot(shotName + "-" + std::to_string(step));
-                SDL_GL_SwapBuffers();
-            }
-        }
-        return -1;
     }
 };
 }  // namespace
@@ -268,7 +232,7 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
             ASSERT_TRUE(start(f, l));
             int deaths = 0;
             const std::string shots = std::getenv("VANTREL_SHOTS") ? "campaign-" + f + "-" + stem(l) : "";
-            const int steps = play(script, 30000, &deaths, shots);
+            const int steps = vt::playScript(script, planScreen(), 30000, &deaths, shots);
             ASSERT_GT(steps, 0) << "the goal was not reached";
             EXPECT_EQ(deaths, 0);
             // Every gate passed on the way, and the finish with every life

@@ -10,6 +10,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
@@ -30,25 +31,7 @@ const char* const MarkerLevel =
     "block plain 6000 0 7000 2000 500 2000 bonus marker=5000,9000\n"
     "block plain 6000 0 11000 2000 500 2000 rival marker=5000,13000\n";
 
-struct Picture {
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * W + x) * 3]; }
-    // Pixels in a rectangle (y from the bottom) for which test holds.
-    template <typename Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (test(at(x, y))) ++n;
-        return n;
-    }
-    int differences(const Picture& other) const {
-        int n = 0;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-            if (rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2]) ++n;
-        return n;
-    }
-};
+using vt::Picture;
 
 bool red(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 90; }
 // The bar's green is added to the background: green well above red.
@@ -56,17 +39,14 @@ bool green(const unsigned char* p) { return p[1] > 120 && p[1] > p[0] + 60; }
 bool white(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 bool yellow(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; }
 
-class SingleDraw : public DataDirTest {
+class SingleDraw : public ArtScreensTest {
 protected:
     Single* mode = nullptr;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::openWithDefaultSettings(W, H);
-        vt::loadGameArt();
+        ArtScreensTest::SetUp();
         settings[SetShadows] = 0;
         settings[SetGlow] = 0;
         screens[ScreenSingle] = mode = new Single();
-        screens[ScreenConsole] = new Console();
         vt::writeFile("markers.txt", MarkerLevel);
         ASSERT_EQ(vt::run("python3 '" VANTREL_SOURCE_DIR
                           "/tools/levelbuilder.py' markers.txt maps/s-markers.slv > /dev/null"),
@@ -78,26 +58,9 @@ protected:
     void TearDown() override {
         debugMode = false;
         rivalActive = bonusActive = false;
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
-        DataDirTest::TearDown();
+        ArtScreensTest::TearDown();
     }
-    Picture draw(const std::string& shot = "") {
-        glBlendFunc(GL_ONE, GL_ONE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glColor3f(1, 1, 1);
-        glViewport(0, 0, W, H);
-        glDisable(GL_BLEND);
-        mode->draw();
-        Picture p{vt::readPixels(0, 0, W, H)};
-        if (!shot.empty()) vt::screenshot(shot);
-        SDL_GL_SwapBuffers();
-        return p;
-    }
+    Picture draw(const std::string& shot = "") { return vt::drawPicture(mode, shot); }
     // The bar's rows (0.95H .. 0.96H).
     static int barRow() { return int(0.955 * H); }
 };
