@@ -1,9 +1,26 @@
 #include "singleplayer/campaignlists.h"
 
+#include <SDL/SDL.h>
+
 #include "engine/draw2d.h"
+#include "engine/gamestate.h"
 #include "engine/gl.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "engine/textures.h"
+
+void listUp(int32_t& selected, int32_t& listTop) {
+    if (selected <= 0) return;
+    playSound(-1, SndSelect);
+    --selected;
+    if (listTop > selected) --listTop;
+}
+
+void leaveList(int screen) {
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    SDL_ShowCursor(SDL_DISABLE);
+    switchScreen(screen);
+}
 
 namespace {
 void arrowColour(bool lit) {

@@ -1,5 +1,15 @@
-// Drawing shared by the campaign list and the campaign level list.
+// What the campaign list and the campaign level list share: the Up key, the
+// way back, the scroll arrows and the heading.
 #pragma once
+#include <cstdint>
+
+// Up in a list: with a row above, the select sound, the row above, and the
+// list scrolled up when that row was above the top.
+void listUp(int32_t& selected, int32_t& listTop);
+
+// Leaves a list for another screen: the input grabbed and the cursor hidden
+// again, then the screen.
+void leaveList(int screen);
 
 // The window rectangles of the two scroll arrows, as fractions of the window.
 struct ScrollArrowPlace {

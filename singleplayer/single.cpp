@@ -60,10 +60,7 @@ void Single::enter() {
     SinglePlayerSlots s = craft.campaign();
     messageKind = -1;
     messageTimer = 0;
-    s.totalMs = 0;
-    s.msPart = 0;
-    s.seconds = 0;
-    s.minutes = 0;
+    zeroRunClock(craft);
     s.launcherContact = 0;
     s.checkpoint = 0;
     s.specialState = 0;
@@ -109,10 +106,7 @@ void Single::reset() {
         placeAtStart(craft, level());
         s.checkpoint = 0;
         s.lives = FullLives;
-        s.totalMs = 0;
-        s.msPart = 0;
-        s.seconds = 0;
-        s.minutes = 0;
+        zeroRunClock(craft);
     }
     setFieldOfView(true, 35.0f);
     resetFollowCamera(craft);

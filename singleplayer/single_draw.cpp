@@ -9,7 +9,6 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
-#include "engine/video.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
@@ -51,23 +50,12 @@ void drawDiamond(int cx, int cy, int halfWidth, int halfHeight) {
 void Single::draw() {
     const int cz = craft.z;
     const int drawDist = settings[SetDrawDist];
-    applyCameraProjection(craft.camera, windowAspect());
-    lookThroughCamera(craft.camera);
-    drawBackground(levelBackgrounds[levelBackground & 3], 0);
-    drawNearBlocks(modeLevel, cz, drawDist);
-    craft.draw();
+    drawSinglePlayerScene(craft, modeLevel);
 
     // Here the shadows come before the halos.
     if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
-    if (settings[SetGlow] != 0) {
-        glEnable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        drawHalos(modeLevel, cz, drawDist, singlePlayerHalos);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-    }
+    // Blending is off after the halos, also in the glow pass.
+    if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, false);
 
     drawSmokeAndSparks(craft, rules.source);
     drawOpponents(levelObjects);
@@ -127,24 +115,11 @@ void Single::draw() {
         }
         const int W = settings[SetWidth];
         const int H = settings[SetHeight];
-        glColor3f(1, 0, 0.5f);
-        glEnable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glBindTexture(GL_TEXTURE_2D, titleTexture);
-        beginWindow2D();
-        glBegin(GL_QUADS);
         for (int k = 0; k < count; ++k) {
             const BannerPiece& p = pieces[k];
-            quadVertices(int(p.left * W), int(p.bottom * H), int(p.right * W), int(p.top * H), p.uLeft, p.uRight,
-                         p.vTop, p.vBottom);
+            drawTitlePiece(int(p.left * W), int(p.bottom * H), int(p.right * W), int(p.top * H), p.uLeft, p.uRight,
+                           p.vTop, p.vBottom, 1, 0, 0.5f);
         }
-        glEnd();
-        endWindow2D();
-        glColor3f(1, 1, 1);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
     }
 }
 

@@ -155,13 +155,7 @@ void SinglePlCSel::loadDescription(int index) {
 int SinglePlCSel::handleEvent(SDL_Event event, SDL_keysym key) {
     if (event.type != SDL_KEYDOWN) return 0;
     switch (key.sym) {
-    case SDLK_UP:
-        if (selected > 0) {
-            playSound(-1, SndSelect);
-            --selected;
-            if (listTop > selected) --listTop;
-        }
-        break;
+    case SDLK_UP: listUp(selected, listTop); break;
     case SDLK_DOWN:
         if (selected < campaignCount - 1) {
             playSound(-1, SndSelect);
@@ -181,11 +175,7 @@ int SinglePlCSel::handleEvent(SDL_Event event, SDL_keysym key) {
         switchScreen(ScreenSinglePlSel);
         break;
     }
-    case SDLK_ESCAPE:
-        SDL_WM_GrabInput(SDL_GRAB_ON);
-        SDL_ShowCursor(SDL_DISABLE);
-        switchScreen(ScreenMenu);
-        break;
+    case SDLK_ESCAPE: leaveList(ScreenMenu); break;
     default: break;
     }
     return 0;

@@ -118,17 +118,8 @@ int scanCampaignLevels(SinglePlSel* screen) {
     }
     screen->levelCount = filled;
 
-    // Exchange sort by name (signed bytes); only the names are set yet.
-    for (int i = 0; i < filled; ++i) {
-        for (int j = i + 1; j < filled; ++j) {
-            if (mapNameBefore(campaignLevels[j].name, campaignLevels[i].name)) {
-                char swap[64];
-                std::memcpy(swap, campaignLevels[i].name, 64);
-                std::memcpy(campaignLevels[i].name, campaignLevels[j].name, 64);
-                std::memcpy(campaignLevels[j].name, swap, 64);
-            }
-        }
-    }
+    // By name (signed bytes); the other fields are still the same for all.
+    sortNames(campaignLevels, filled);
     return filled;
 }
 
@@ -215,13 +206,7 @@ void SinglePlSel::enter() {
 int SinglePlSel::handleEvent(SDL_Event event, SDL_keysym key) {
     if (event.type != SDL_KEYDOWN) return 0;
     switch (key.sym) {
-    case SDLK_UP:
-        if (selected > 0) {
-            playSound(-1, SndSelect);
-            --selected;
-            if (listTop > selected) --listTop;
-        }
-        break;
+    case SDLK_UP: listUp(selected, listTop); break;
     case SDLK_DOWN:
         if (selected < levelCount - 1) {
             // The sound plays also when the row below is still locked.
@@ -249,11 +234,7 @@ int SinglePlSel::handleEvent(SDL_Event event, SDL_keysym key) {
         if (player && player->loadLevel(path) == 0) switchScreen(ScreenSingle);
         break;
     }
-    case SDLK_ESCAPE:
-        SDL_WM_GrabInput(SDL_GRAB_ON);
-        SDL_ShowCursor(SDL_DISABLE);
-        switchScreen(ScreenSinglePlCSel);
-        break;
+    case SDLK_ESCAPE: leaveList(ScreenSinglePlCSel); break;
     default: break;
     }
     return 0;

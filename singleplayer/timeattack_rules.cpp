@@ -25,10 +25,7 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     craft.health = 100;
     s.timerState = 0;
     craft.side = 1;
-    s.totalMs = 0;
-    s.msPart = 0;
-    s.seconds = 0;
-    s.minutes = 0;
+    zeroRunClock(craft);
     craft.f_speed = craft.s_speed = craft.v_speed = 0;
     craft.contactType = 0;
     craft.prevContactType = 0;
@@ -86,10 +83,7 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
     if (s.timerState == 1) {
         s.timerState = 2;
         animationTick = 0;
-        s.minutes = 0;
-        s.seconds = 0;
-        s.msPart = 0;
-        s.totalMs = 0;
+        zeroRunClock(craft);
         runStarted(craft);
     } else if (s.timerState == 2) {
         advanceWorld(level, WorldStep());

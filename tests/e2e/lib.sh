@@ -1,7 +1,18 @@
 # The helpers of the end-to-end tests: the real program in a fresh copy of
 # the data, driven with real key presses under Xvfb, and pictures of its
-# window. Sourced by the test scripts after they set BIN, DATA and ART (and
-# re-run themselves under xvfb-run when there is no display).
+# window. Sourced by each test script, with the script's arguments:
+#   <vantrel binary> <data dir> <artefacts dir>
+# Without a display the script runs itself again under xvfb-run.
+BIN=$(readlink -f "${1:?vantrel binary}")
+DATA=$(readlink -f "${2:?data dir}")
+ART=${3:?artefacts dir}
+mkdir -p "$ART"
+ART=$(readlink -f "$ART")
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN" "$DATA" "$ART"
+fi
+
 for tool in xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done

@@ -11,16 +11,6 @@
 # the second level open and the rank, and "single.stat" holds the result.
 set -u
 
-BIN=$(readlink -f "${1:?vantrel binary}")
-DATA=$(readlink -f "${2:?data dir}")
-ART=${3:?artefacts dir}
-mkdir -p "$ART"
-ART=$(readlink -f "$ART")
-
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN" "$DATA" "$ART"
-fi
-
 source "$(dirname "$0")/lib.sh"
 
 CAMPAIGN=firstcamp

@@ -12,16 +12,6 @@
 # or for the screen to change or come to rest.
 set -u
 
-BIN=$(readlink -f "${1:?vantrel binary}")
-DATA=$(readlink -f "${2:?data dir}")
-ART=${3:?artefacts dir}
-mkdir -p "$ART"
-ART=$(readlink -f "$ART")
-
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN" "$DATA" "$ART"
-fi
-
 source "$(dirname "$0")/lib.sh"
 
 # The options leg and the end: from the title menu at entry 0, turn to the

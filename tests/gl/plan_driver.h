@@ -72,6 +72,12 @@ struct PlanScreen {
     std::function<int()> update;
 };
 
+// Passes a key event to the current screen (PlanScreen::deliver).
+inline void deliverToCurrentScreen(const SDL_Event& event) {
+    SDL_Event copy = event;
+    currentScreen->handleEvent(copy, copy.key.keysym);
+}
+
 // Follows the plan for at most maxSteps; the key events go into script.
 // Returns the number of updates until the goal, or -1.
 inline int followPlan(const Plan& plan, const PlanScreen& screen, int maxSteps, std::vector<ScriptEvent>& script) {

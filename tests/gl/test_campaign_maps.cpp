@@ -102,10 +102,7 @@ protected:
     vt::PlanScreen planScreen() {
         vt::PlanScreen s;
         s.craft = [this]() -> const Craft& { return mode->craft; };
-        s.deliver = [this](const SDL_Event& e) {
-            SDL_Event copy = e;
-            currentScreen->handleEvent(copy, copy.key.keysym);
-        };
+        s.deliver = vt::deliverToCurrentScreen;
         s.update = [this]() {
             const int lives = mode->craft.campaign().lives, z = mode->craft.z;
             currentScreen->update(22);

@@ -104,11 +104,7 @@ protected:
         screens[ScreenConsole]->enter();
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
+        deleteScreens();
         consoleReturnScreen = nullptr;
         DataDirTest::TearDown();
     }

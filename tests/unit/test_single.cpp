@@ -15,6 +15,7 @@
 #include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
 #include "support/events.h"
+#include "support/level_fixtures.h"
 #include "support/testdir.h"
 
 namespace {
@@ -49,23 +50,14 @@ protected:
     SinglePlSel* list = nullptr;
     Single* mode = nullptr;
 
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/vantrel-single-fixtures-XXXXXX";
-        fixtureDir = mkdtemp(pattern);
-        for (auto& f : Fixtures) vt::writeFile(fixtureDir + "/" + f[0] + ".txt", f[1]);
-        vt::run("python3 '" VANTREL_SOURCE_DIR "/tools/levelbuilder.py' --dir '" + fixtureDir + "' > /dev/null");
-    }
+    static void SetUpTestSuite() { fixtureDir = vt::buildLevelFixtures(Fixtures); }
     static void TearDownTestSuite() { vt::run("rm -rf '" + fixtureDir + "'"); }
 
     void SetUp() override {
         EmptyDirTest::SetUp();
         setDefaultSettings();
         settings[SetSounds] = 0;
-        ::mkdir("maps", 0755);
-        ::mkdir("maps/testcamp", 0755);
-        for (auto& f : Fixtures)
-            vt::writeFile(std::string("maps/testcamp/") + f[0] + ".slv",
-                          vt::readFile(fixtureDir + "/" + f[0] + ".slv"));
+        vt::copyLevelFixtures(fixtureDir, Fixtures, "maps/testcamp");
         screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
         screens[ScreenSinglePlSel] = list = new SinglePlSel();
         screens[ScreenSingle] = mode = new Single();
@@ -76,11 +68,7 @@ protected:
         press(SDLK_RETURN);  // the one campaign
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
+        deleteScreens();
         consoleReturnScreen = nullptr;
         EmptyDirTest::TearDown();
     }
