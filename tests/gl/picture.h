@@ -14,9 +14,7 @@ const int PictureWidth = 1024, PictureHeight = 768;
 
 struct Picture {
     std::vector<unsigned char> rgb;  // rows from the bottom
-    const unsigned char* at(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * PictureWidth + x) * 3];
-    }
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * PictureWidth + x) * 3]; }
     // The sum of one channel over a rectangle (y from the bottom).
     long sum(int channel, int x0, int y0, int x1, int y1) const {
         long total = 0;

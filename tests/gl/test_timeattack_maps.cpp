@@ -120,7 +120,8 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
         mapSel->enter();
         ASSERT_TRUE(start(m));
         int deaths = 0;
-        int steps = vt::playScript(script, planScreen(), 20000, &deaths, std::getenv("VANTREL_SHOTS") ? "map-" + stem(m) : "");
+        int steps =
+            vt::playScript(script, planScreen(), 20000, &deaths, std::getenv("VANTREL_SHOTS") ? "map-" + stem(m) : "");
         ASSERT_GT(steps, 0) << "the goal was not reached";
         RunResult run = mode->runResult();
         std::printf("%s: %d steps, %u ms, %d deaths (gold %d silver %d bronze %d)\n", m.c_str(), steps, run.totalMs,

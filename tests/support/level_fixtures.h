@@ -25,8 +25,7 @@ std::string buildLevelFixtures(const char* const (&fixtures)[N][2]) {
 template <size_t N>
 void copyLevelFixtures(const std::string& dir, const char* const (&fixtures)[N][2], const std::string& folder) {
     run("mkdir -p '" + folder + "'");
-    for (auto& f : fixtures)
-        writeFile(folder + "/" + f[0] + ".slv", readFile(dir + "/" + f[0] + ".slv"));
+    for (auto& f : fixtures) writeFile(folder + "/" + f[0] + ".slv", readFile(dir + "/" + f[0] + ".slv"));
 }
 
 }  // namespace vt
