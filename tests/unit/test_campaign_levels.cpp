@@ -163,10 +163,7 @@ TEST_F(CampaignLevels, MalformedStatFiles) {
     const uint32_t none = NoCampaignTime;
     const std::string one = statRecord("s-01.slv", 0, 1000, 4);
     const std::string two = statRecord("s-02.slv", 1, 2000, 3);
-    const std::vector<Case> cases = {
-        {"empty", "", 0, {none, none, none}, 0},
-        {"4 bytes", statHead(3, 2).substr(0, 4), 0, {none, none, none}, 0},
-        {"7 bytes", statHead(3, 2).substr(0, 7), 0, {none, none, none}, 0},
+    std::vector<Case> cases = {
         {"a negative progress", statHead(1, -3) + one, 0, {1000, none, none}, 0},
         {"a truncated record stops the reading", statHead(2, 2) + one + two.substr(0, 72), 2, {1000, none, none}, 0},
         {"a count larger than the file", statHead(90, 1) + one, 1, {1000, none, none}, 0},
@@ -192,8 +189,11 @@ TEST_F(CampaignLevels, MalformedStatFiles) {
          {none, none, none},
          0},
     };
+    // Shorter than the head: no progress at all.
+    const std::string head = statHead(3, 2) + one;
+    for (size_t n = 0; n < 8; ++n) cases.push_back({"a file cut short", head.substr(0, n), 0, {none, none, none}, 0});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.bytes.size()) + " bytes");
         // What a previous campaign left must not survive.
         list.progress = 7;
         list.skipsUsed = 2;
