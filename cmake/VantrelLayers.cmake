@@ -83,9 +83,17 @@ set(VANTREL_MODES_SOURCES
   twoplayer/castlem.cpp
   twoplayer/castlemend.cpp
   twoplayer/modeselm.cpp
+  twoplayer/modeselm_draw.cpp
+  twoplayer/multiplayer_ini.cpp
   twoplayer/raceend.cpp
+  twoplayer/raceend_rules.cpp
   twoplayer/racem.cpp
-  editor/leveled.cpp)
+  twoplayer/racem_draw.cpp
+  twoplayer/racem_rules.cpp
+  twoplayer/splitscreen.cpp
+  editor/leveled.cpp
+  editor/leveled_draw.cpp
+  editor/leveled_rules.cpp)
 
 set(VANTREL_PROGRAM_SOURCES
   program/screens.cpp)

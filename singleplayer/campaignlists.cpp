@@ -40,9 +40,9 @@ void drawScrollArrows(const ScrollArrowPlace& p, bool downLit, bool upLit) {
     const int x0 = int(p.left * W), x1 = int(p.right * W);
     glBegin(GL_QUADS);
     arrowColour(downLit);
-    quadVertices(x0, int(p.downBottom * H), x1, int(p.downTop * H), 0.4f, 0.47f, 0.7f, 0.1f);
+    guiArrowVertices(x0, int(p.downBottom * H), x1, int(p.downTop * H), GuiArrow::Down);
     arrowColour(upLit);
-    quadVertices(x0, int(p.upBottom * H), x1, int(p.upTop * H), 0.4f, 0.47f, 0.1f, 0.7f);
+    guiArrowVertices(x0, int(p.upBottom * H), x1, int(p.upTop * H), GuiArrow::Up);
     glEnd();
     endWindow2D();
     glEnable(GL_DEPTH_TEST);

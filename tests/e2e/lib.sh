@@ -1,8 +1,8 @@
-# The helpers of the end-to-end tests: the real program in a fresh copy of
-# the data, driven with real key presses under Xvfb, and pictures of its
-# window. Sourced by each test script, with the script's arguments:
-#   <vantrel binary> <data dir> <artefacts dir>
-# Without a display the script runs itself again under xvfb-run.
+# The shared part of the end-to-end runs of the real program: a fresh copy
+# of the data, the program started in it under Xvfb, pictures of its window
+# and waits for conditions. Sourced by the test_*.sh scripts with their
+# arguments <vantrel binary> <data dir> <artefacts dir>; a script that needs
+# an X display runs itself again under xvfb-run.
 BIN=$(readlink -f "${1:?vantrel binary}")
 DATA=$(readlink -f "${2:?data dir}")
 ART=${3:?artefacts dir}

@@ -14,7 +14,7 @@
 
 #include "engine/console.h"
 #include "engine/gamestate.h"
-#include "gl/plan_driver.h"
+#include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
@@ -260,12 +260,14 @@ TEST_F(CampaignRun, WriteScriptFromPlan) {
     const std::string path = name;
     const std::string folder = path.substr(0, path.find('/'));
     const std::string level = path.substr(path.find('/') + 1);
-    vt::Plan plan;
-    ASSERT_TRUE(vt::readPlan(MapSource + path + ".plan", plan));
+    std::vector<vt::PlanAction> plan;
+    std::vector<std::string> comments;
+    std::string error;
+    ASSERT_TRUE(vt::readPlan(MapSource + path + ".plan", plan, &comments, &error)) << error;
     ASSERT_TRUE(start(folder, level + ".slv"));
     std::vector<vt::ScriptEvent> script;
     const int steps = vt::followPlan(plan, planScreen(), 30000, script);
     std::printf("%s: %d steps\n", path.c_str(), steps);
     ASSERT_GT(steps, 0);
-    ASSERT_TRUE(vt::writeScriptFile(MapSource + path + ".keys", plan, level + ".plan", script));
+    ASSERT_TRUE(vt::writeScriptFile(MapSource + path + ".keys", comments, level + ".plan", script));
 }

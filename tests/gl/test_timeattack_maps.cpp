@@ -17,7 +17,7 @@
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
-#include "gl/plan_driver.h"
+#include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/levelend.h"
@@ -141,19 +141,21 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
 }
 
 // Writes the input script of a map from its plan (tools/maps/NAME.plan) by
-// driving the real screen and noting every key event with its step
-// (gl/plan_driver.h). Run by hand:
-// VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
+// driving the real screen and noting every key event with its step. Run by
+// hand: VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
+// (the plan's form: support/plan_driver.h).
 TEST_F(MapRun, WriteScriptFromPlan) {
     const char* name = std::getenv("VANTREL_PLAN_MAP");
     if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
     const std::string level = std::string(name) + ".slv";
-    vt::Plan plan;
-    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan));
+    std::vector<vt::PlanAction> plan;
+    std::vector<std::string> comments;
+    std::string error;
+    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan, &comments, &error)) << error;
     ASSERT_TRUE(start(level));
     std::vector<vt::ScriptEvent> script;
     const int steps = vt::followPlan(plan, planScreen(), 20000, script);
     std::printf("%s: %d steps, %u ms\n", level.c_str(), steps, mode->runResult().totalMs);
     ASSERT_GT(steps, 0);
-    ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", plan, std::string(name) + ".plan", script));
+    ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", comments, std::string(name) + ".plan", script));
 }
