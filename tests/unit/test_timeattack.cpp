@@ -17,6 +17,7 @@
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
+#include "support/level_fixtures.h"
 #include "support/testdir.h"
 #include "world/blockwalks.h"
 
@@ -54,20 +55,14 @@ class TimeAttackTest : public EmptyDirTest {
 protected:
     TimeAttack* mode = nullptr;
 
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/vantrel-ta-fixtures-XXXXXX";
-        fixtureDir = mkdtemp(pattern);
-        for (auto& f : Fixtures) vt::writeFile(fixtureDir + "/" + f[0] + ".txt", f[1]);
-        vt::run("python3 '" VANTREL_SOURCE_DIR "/tools/levelbuilder.py' --dir '" + fixtureDir + "' > /dev/null");
-    }
+    static void SetUpTestSuite() { fixtureDir = vt::buildLevelFixtures(Fixtures); }
     static void TearDownTestSuite() { vt::run("rm -rf '" + fixtureDir + "'"); }
 
     void SetUp() override {
         EmptyDirTest::SetUp();
         setDefaultSettings();
         settings[SetSounds] = 0;
-        ::mkdir("maps", 0755);
-        for (auto& f : Fixtures) vt::writeFile(std::string("maps/") + f[0] + ".slv", vt::readFile(fixtureDir + "/" + f[0] + ".slv"));
+        vt::copyLevelFixtures(fixtureDir, Fixtures, "maps");
         screens[ScreenMapSel] = new MapSel();
         screens[ScreenTimeAttack] = mode = new TimeAttack();
         screens[ScreenLevelEnd] = new LevelEnd();
@@ -77,11 +72,7 @@ protected:
         currentScreen = screens[ScreenMapSel];
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
+        deleteScreens();
         consoleReturnScreen = nullptr;
         selectedMap = 0;
         mapListTop = 0;
