@@ -462,7 +462,7 @@ TEST_F(CastleTest, TheAirJumpIsUsedWithTheJumpKeyWhileFalling) {
     EXPECT_EQ(a.v_speed, 125 - 8);
     EXPECT_EQ(a.castle().heldPowerup, 0);
     EXPECT_EQ(a.castle().powerupsUsed, 1);
-    EXPECT_GT(a.puffs[JumpBurstPuff].expiry, 0);
+    EXPECT_GE(a.puffs[JumpBurstPuff].scaleX, 2.5f);  // the burst under it
 }
 
 TEST_F(CastleTest, MinesStayAndKeepWorkingAlsoOnTheirOwnCraft) {
