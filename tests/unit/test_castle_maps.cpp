@@ -156,12 +156,33 @@ TEST_F(ShippedCastleMaps, BothPlayersDriveIntoTheEnemyCastleAtEveryGravity) {
     }
 }
 
+// What a step of a match leaves that the two walks could differ in: both
+// crafts, their power-ups and castles, and every slot's mover, change and
+// item state.
+std::vector<long long> matchState(const CastleM& m) {
+    std::vector<long long> v;
+    for (const Craft* c : {&m.craftA, &m.craftB}) {
+        const ConstCastleSlots s = c->castle();
+        v.insert(v.end(), {c->x, c->y, c->z, c->f_speed, c->s_speed, c->v_speed, c->contactType, c->prevContactType,
+                           c->health, s.heldPowerup, s.activePowerup, s.shieldTimer, s.pushTimer, s.deaths,
+                           s.castleHealth, s.powerupsUsed, c->mine.x, c->mine.y, c->mine.z});
+    }
+    v.push_back(m.itemAngle);
+    for (int i = 0; i < m.slotCount(); ++i) {
+        const Block& b = *m.levelObjects[i]->block;
+        v.insert(v.end(), {b.moving, b.moveCounter, b.changeTimer, b.changedType, m.levelObjects[i]->itemTimer});
+    }
+    return v;
+}
+
 TEST_F(ShippedCastleMaps, TheIndexedScansGoAsScansOfTheWholeMap) {
-    // The same match twice, once with walks over every slot: both crafts
-    // must stand, move and touch the same in every step.
-    CastleM whole;
+    // The same match twice, once with walks over every slot, each player
+    // driving its plan into the other castle and using what it picks up:
+    // both crafts and the whole world must be the same after every step.
+    int used = 0;  // power-ups used in all matches
     for (int i = 0; i < selection.castleMapCount; ++i) {
         SCOPED_TRACE(name(i));
+        CastleM whole;
         std::vector<vt::PlanAction> plan;
         ASSERT_TRUE(vt::readPlan(MapSource + stem(i) + ".plan", plan));
         ASSERT_TRUE(start(i));
@@ -174,25 +195,36 @@ TEST_F(ShippedCastleMaps, TheIndexedScansGoAsScansOfTheWholeMap) {
                                      {plan, [&](int, bool down, const std::string& w) { press(castle, 2, down, w); }},
                                      {plan, [&](int, bool down, const std::string& w) { press(whole, 1, down, w); }},
                                      {plan, [&](int, bool down, const std::string& w) { press(whole, 2, down, w); }}};
-        for (int step = 0; step < 400; ++step) {
+        int step = 0;
+        for (; step < 4000; ++step) {
             for (int r = 0; r < 2; ++r) {
-                drivers[2 * r].beforeUpdate(step, runs[r]->craftA);
-                drivers[2 * r + 1].beforeUpdate(step, seenFromItsCastle(runs[r]->craftB, *runs[r]));
-                runs[r]->update(22);
-                runs[r]->testMines();
-                runs[r]->bumpCrafts();
-                runs[r]->pushEffect();
+                CastleM& run = *runs[r];
+                // Both runs draw the same power-ups.
+                std::srand(static_cast<unsigned>(step) + 1);
+                drivers[2 * r].beforeUpdate(step, run.craftA);
+                drivers[2 * r + 1].beforeUpdate(step, seenFromItsCastle(run.craftB, run));
+                // Every held power-up is used a while after it was taken.
+                if (step % 40 == 20) {
+                    for (int set : {SetUse1, SetUse2}) {
+                        SDL_Event e = vt::keyEvent(true, settings[set]);
+                        run.handleEvent(e, e.key.keysym);
+                        e = vt::keyEvent(false, settings[set]);
+                        run.handleEvent(e, e.key.keysym);
+                    }
+                }
+                run.update(22);
+                run.testMines();
+                run.bumpCrafts();
+                run.pushEffect();
             }
-            for (int c = 0; c < 2; ++c) {
-                const Craft& x = c == 0 ? castle.craftA : castle.craftB;
-                const Craft& y = c == 0 ? whole.craftA : whole.craftB;
-                ASSERT_TRUE(x.x == y.x && x.y == y.y && x.z == y.z && x.f_speed == y.f_speed &&
-                            x.s_speed == y.s_speed && x.v_speed == y.v_speed && x.contactType == y.contactType &&
-                            x.health == y.health)
-                    << "craft " << c << " differs at step " << step;
-            }
+            ASSERT_EQ(matchState(castle), matchState(whole)) << "differs at step " << step;
+            if (castle.craftA.castle().castleHealth < 5 && castle.craftB.castle().castleHealth < 5) break;
         }
+        // Both players went into the enemy castle.
+        EXPECT_LT(step, 4000);
+        used += castle.craftA.castle().powerupsUsed + castle.craftB.castle().powerupsUsed;
     }
+    EXPECT_GT(used, 0);
 }
 
 TEST_F(ShippedCastleMaps, TheFirstMapLeadsStraightFromCastleToCastle) {
