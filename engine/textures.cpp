@@ -151,7 +151,11 @@ int loadImageTexture(const char* path, GLuint* texture) {
     glBindTexture(GL_TEXTURE_2D, *texture);
     bool uploaded = uploadSurfaceRGBA(image, false);
     SDL_FreeSurface(image);
-    if (!uploaded) return -1;
+    if (!uploaded) {
+        glDeleteTextures(1, texture);
+        *texture = 0;
+        return -1;
+    }
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_ONE, GL_ONE);
     return 0;
