@@ -1,6 +1,7 @@
 // The settings record and its file "settings.ini".
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +90,10 @@ bool lineValue(const char* line, int* value) {
         *value = 0;
         return true;
     }
-    long v = std::strtol(line + offset, nullptr, 10);
-    *value = static_cast<int>(static_cast<unsigned long>(v));  // taken as a 32-bit int
+    // Beyond the int range the nearest int, so that a file reads the same
+    // on every build, whatever the width of long.
+    long long v = std::strtoll(line + offset, nullptr, 10);
+    *value = static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
     return true;
 }
 

@@ -106,6 +106,19 @@ void fillRecord(int value) {
     for (int& entry : settings) entry = value;
 }
 
+struct LineCase {
+    int line;             // 1-based line of the file
+    const char* text;     // its new text
+    int entry;            // settings index, or -1 / -2 for bloomWidth / bloomHeight
+    int expected;
+};
+
+int readEntry(int entry) {
+    if (entry == -1) return bloomWidth;
+    if (entry == -2) return bloomHeight;
+    return settings[entry];
+}
+
 class SettingsTest : public EmptyDirTest {
 protected:
     int savedStyleCount = 0;
@@ -127,6 +140,27 @@ protected:
         vt::writeFile("settings.ini", text);
         fillRecord(7777);
         readSettingsFile();
+    }
+    // Each case: the default file with one line replaced gives the expected
+    // value, and every other entry still comes from its own line.
+    template <size_t N>
+    void expectLineCases(const LineCase (&cases)[N]) {
+        for (const LineCase& c : cases) {
+            SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + ": \"" + c.text + "\"");
+            readText(withLine(c.line, c.text));
+            EXPECT_EQ(readEntry(c.entry), c.expected);
+            for (int i = 0; i < SettingCount; ++i) {
+                if (i != c.entry) {
+                    EXPECT_EQ(settings[i], expectedDefaults[i]) << "entry " << i;
+                }
+            }
+            if (c.entry != -1) {
+                EXPECT_EQ(bloomWidth, 256);
+            }
+            if (c.entry != -2) {
+                EXPECT_EQ(bloomHeight, 256);
+            }
+        }
     }
 };
 
@@ -206,19 +240,6 @@ TEST_F(SettingsTest, ReadWriteRoundTripKeepsTheBytes) {
     EXPECT_EQ(vt::readFile("settings.ini"), first);
 }
 
-struct LineCase {
-    int line;             // 1-based line of the file
-    const char* text;     // its new text
-    int entry;            // settings index, or -1 / -2 for bloomWidth / bloomHeight
-    int expected;
-};
-
-int readEntry(int entry) {
-    if (entry == -1) return bloomWidth;
-    if (entry == -2) return bloomHeight;
-    return settings[entry];
-}
-
 TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
     const LineCase cases[] = {
         // The value starts two characters after the first '='.
@@ -294,23 +315,28 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
         {16, "Use2 = 300", SetUse2, 300},
         {16, "Use2", SetUse2, 0},
     };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + ": \"" + c.text + "\"");
-        readText(withLine(c.line, c.text));
-        EXPECT_EQ(readEntry(c.entry), c.expected);
-        // Every other entry still comes from its own line.
-        for (int i = 0; i < SettingCount; ++i) {
-            if (i != c.entry) {
-                EXPECT_EQ(settings[i], expectedDefaults[i]) << "entry " << i;
-            }
-        }
-        if (c.entry != -1) {
-            EXPECT_EQ(bloomWidth, 256);
-        }
-        if (c.entry != -2) {
-            EXPECT_EQ(bloomHeight, 256);
-        }
-    }
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
+    // The same on every build, whatever the width of long: no value wraps
+    // around into the int range.
+    const LineCase cases[] = {
+        {20, "Glow = 2147483647", SetGlow, INT_MAX},
+        {20, "Glow = 2147483648", SetGlow, INT_MAX},
+        {20, "Glow = 4294967297", SetGlow, INT_MAX},
+        {20, "Glow = 99999999999999999999999", SetGlow, INT_MAX},
+        {20, "Glow = -2147483648", SetGlow, INT_MIN},
+        {20, "Glow = -4294967295", SetGlow, INT_MIN},
+        {20, "Glow = -99999999999999999999999", SetGlow, INT_MIN},
+        {27, "Draw-Dist = 3000000000", SetDrawDist, INT_MAX},
+        {27, "Draw-Dist = -3000000000", SetDrawDist, 100000},
+        {28, "Shadow-Dist = 4294972296", SetShadowDist, INT_MAX},
+        {29, "AnimSpeed = 4294967339", SetAnimSpeed, 2},
+        {25, "Style = 4294967297", SetStyle, 0},
+        {3, "Forward1 = 4294967415", SetForward1, 0},
+    };
+    expectLineCases(cases);
 }
 
 TEST_F(SettingsTest, AnimSpeedStaysAPositiveDivisorForHugeValues) {
