@@ -139,7 +139,9 @@ bool readSettingsFile() {
         setDefaultSettings();
         return false;
     }
-    char buffer[64];
+    // A line of up to 63 characters and its line feed is one line; a longer
+    // one is read in several pieces, and each piece counts as a line.
+    char buffer[65];
     for (int line = 1; line <= LastLine; ++line) {
         bool read = std::fgets(buffer, sizeof buffer, file) != nullptr;
         int value = 0;

@@ -339,6 +339,35 @@ TEST_F(SettingsTest, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
     expectLineCases(cases);
 }
 
+TEST_F(SettingsTest, LineOf63CharactersAndItsLineFeedIsOneLine) {
+    struct Case {
+        size_t length;  // characters before the line feed
+        bool split;     // read in two pieces, moving every later line down
+    };
+    const Case cases[] = {{62, false}, {63, false}, {64, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        // The first line padded to the length.
+        std::vector<std::string> lines = defaultLines();
+        lines[0] += std::string(c.length - lines[0].size(), '#');
+        lines[40] = "Sounds\t\t= 0";
+        readText(joinLines(lines));
+        EXPECT_EQ(settings[SetForward1], c.split ? 0 : 119);
+        EXPECT_EQ(settings[SetWindowed], c.split ? 768 : 0);
+        EXPECT_EQ(settings[SetSounds], c.split ? 1 : 0);
+
+        // A value line padded to the length: its value still counts.
+        lines = defaultLines();
+        lines[19] = "Glow\t\t= 4";
+        lines[19] += std::string(c.length - lines[19].size(), ' ');
+        lines[20] = "Bloom\t\t= 5";
+        readText(joinLines(lines));
+        EXPECT_EQ(settings[SetGlow], 4);
+        EXPECT_EQ(settings[SetBloom], c.split ? 3 : 5);
+        EXPECT_EQ(bloomWidth, c.split ? 5 : 256);
+    }
+}
+
 TEST_F(SettingsTest, AnimSpeedStaysAPositiveDivisorForHugeValues) {
     const char* const texts[] = {
         "AnimSpeed = -2147483648",
