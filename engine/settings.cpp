@@ -48,7 +48,9 @@ int animSpeedFromFileValue(long long value) {
 namespace {
 
 // What one line of the file holds, by line number (1-based).
-enum LineTarget { Ignored, KeyEntry, PlainEntry, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed };
+enum LineTarget {
+    Ignored, KeyEntry, PlainEntry, BloomCount, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed
+};
 
 struct LineRule {
     LineTarget target;
@@ -59,7 +61,7 @@ LineRule ruleForLine(int line) {
     if (line >= 3 && line <= 16) return {KeyEntry, line - 3};
     switch (line) {
     case 20: return {PlainEntry, SetGlow};
-    case 21: return {PlainEntry, SetBloom};
+    case 21: return {BloomCount, SetBloom};
     case 22: return {BloomW, 0};
     case 23: return {BloomH, 0};
     case 24: return {PlainEntry, SetMipmaps};
@@ -108,6 +110,11 @@ void applyLine(int lineNumber, bool hasValue, int value) {
         break;
     case PlainEntry:
         settings[rule.entry] = hasValue ? value : defaultSettings[rule.entry];
+        break;
+    case BloomCount:
+        // The composite adds the glow once per count: beyond a few it only
+        // costs time (a huge count froze the game).
+        settings[rule.entry] = hasValue ? std::min(std::max(value, 0), MaxBloomCount) : defaultSettings[rule.entry];
         break;
     case BloomW:
         bloomWidth = hasValue ? value : defaultBloomSize;

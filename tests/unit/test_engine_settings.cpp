@@ -256,7 +256,6 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
         {20, "Glow==7", SetGlow, 7},
         {20, "Glow = 2 = 9", SetGlow, 2},
         // Unchecked entries take any value; without '=' they take their default.
-        {21, "Bloom = -2", SetBloom, -2},
         {21, "Bloom", SetBloom, 3},
         {22, "Bloomw = 128", -1, 128},
         {22, "Bloomw", -1, 256},
@@ -314,6 +313,19 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
         {3, "Forward1 119", SetForward1, 0},
         {16, "Use2 = 300", SetUse2, 300},
         {16, "Use2", SetUse2, 0},
+    };
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, BloomCountStaysWithinZeroToSixteen) {
+    // The composite adds the glow once per count: a huge count froze the game.
+    const LineCase cases[] = {
+        {21, "Bloom = 0", SetBloom, 0},
+        {21, "Bloom = 16", SetBloom, 16},
+        {21, "Bloom = 17", SetBloom, 16},
+        {21, "Bloom = 2000000000", SetBloom, 16},
+        {21, "Bloom = -2", SetBloom, 0},
+        {21, "Bloom = -2147483648", SetBloom, 0},
     };
     expectLineCases(cases);
 }
