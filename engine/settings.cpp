@@ -49,7 +49,7 @@ namespace {
 
 // What one line of the file holds, by line number (1-based).
 enum LineTarget {
-    Ignored, KeyEntry, PlainEntry, BloomCount, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed
+    Ignored, KeyEntry, PlainEntry, BloomCount, WindowSize, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed
 };
 
 struct LineRule {
@@ -72,8 +72,8 @@ LineRule ruleForLine(int line) {
     case 29: return {AnimSpeed, SetAnimSpeed};
     case 30: return {PlainEntry, SetSpeed};
     case 31: return {PlainEntry, SetShadows};
-    case 35: return {PlainEntry, SetWidth};
-    case 36: return {PlainEntry, SetHeight};
+    case 35: return {WindowSize, SetWidth};
+    case 36: return {WindowSize, SetHeight};
     case 37: return {PlainEntry, SetWindowed};
     case 41: return {PlainEntry, SetSounds};
     default: return {Ignored, 0};
@@ -115,6 +115,10 @@ void applyLine(int lineNumber, bool hasValue, int value) {
         // The composite adds the glow once per count: beyond a few it only
         // costs time (a huge count froze the game).
         settings[rule.entry] = hasValue ? std::min(std::max(value, 0), MaxBloomCount) : defaultSettings[rule.entry];
+        break;
+    case WindowSize:
+        // No window has a size of 0 or less.
+        settings[rule.entry] = hasValue && value > 0 ? value : defaultSettings[rule.entry];
         break;
     case BloomW:
         bloomWidth = hasValue ? value : defaultBloomSize;

@@ -330,6 +330,19 @@ TEST_F(SettingsTest, BloomCountStaysWithinZeroToSixteen) {
     expectLineCases(cases);
 }
 
+TEST_F(SettingsTest, WindowSizeOfZeroOrBelowTakesTheDefault) {
+    const LineCase cases[] = {
+        {35, "width = 0", SetWidth, 1024},
+        {35, "width = -640", SetWidth, 1024},
+        {35, "width = x", SetWidth, 1024},
+        {35, "width = 1", SetWidth, 1},
+        {36, "height = 0", SetHeight, 768},
+        {36, "height = -1", SetHeight, 768},
+        {36, "height = 1", SetHeight, 1},
+    };
+    expectLineCases(cases);
+}
+
 TEST_F(SettingsTest, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
     // The same on every build, whatever the width of long: no value wraps
     // around into the int range.
