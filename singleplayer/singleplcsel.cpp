@@ -3,6 +3,10 @@
 SinglePlCSel::SinglePlCSel() {}
 SinglePlCSel::~SinglePlCSel() {}
 void SinglePlCSel::enter() {}
-int SinglePlCSel::handleEvent(SDL_Event, SDL_keysym) { return 0; }
+// Until the screen is built, Escape at least leads back to the title menu.
+int SinglePlCSel::handleEvent(SDL_Event event, SDL_keysym key) {
+    if (event.type == SDL_KEYDOWN && key.sym == SDLK_ESCAPE) switchScreen(ScreenMenu);
+    return 0;
+}
 void SinglePlCSel::draw() {}
 void SinglePlCSel::update(int) {}
