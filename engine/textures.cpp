@@ -45,6 +45,9 @@ const int levelBackgrounds[4] = {23, 28, 34, 35};
 
 namespace {
 const int StyleNameLength = 16;
+// The folder name of the style the table was last built from; empty while
+// there is no table.
+char loadedStyle[StyleNameLength] = "";
 
 bool isStyleEntry(const std::string& name) { return name.find('.') == std::string::npos; }
 
@@ -161,6 +164,8 @@ int loadImageTexture(const char* path, GLuint* texture) {
     return 0;
 }
 
+const char* loadedStyleName() { return loadedStyle; }
+
 char** listStyles(int* count) {
     std::vector<std::string> first;
     int counted = 0;
@@ -218,6 +223,7 @@ void releaseTextures() {
         delete[] textureTable[i];
         textureTable[i] = nullptr;
     }
+    loadedStyle[0] = 0;
 }
 
 int loadTextures() {
@@ -290,6 +296,7 @@ int loadTextures() {
             images[i] = nullptr;
         }
     }
+    std::snprintf(loadedStyle, sizeof loadedStyle, "%s", style);
     glEnable(GL_TEXTURE_2D);
     return 0;
 }
