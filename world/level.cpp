@@ -85,13 +85,16 @@ void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
 
 // Positions, sizes, tile counts and end points far beyond any course would
 // overflow the game's arithmetic (a block's centre, the camera behind the
-// craft, the move): such a file is not a level.
+// craft, the move): such a file is not a level. The two textures are left
+// out: one outside the table falls back to the kind's own.
 const int32_t CoordinateLimit = 1 << 29;
+const int SideTextureValue = 10, TopTextureValue = 11;
 
 bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header) {
     for (int i = 0; i < header.count; i++) {
         const unsigned char* record = bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes;
         for (int k = 1; k <= 14; k++) {
+            if (k == SideTextureValue || k == TopTextureValue) continue;
             int32_t v = readInt(record + 4 * k);
             if (v > CoordinateLimit || v < -CoordinateLimit) return false;
         }

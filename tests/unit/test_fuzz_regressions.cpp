@@ -91,6 +91,8 @@ TEST_F(FuzzRegressions, LevelValuesBeyondThePlayableReachAreRefused) {
         {9, INT32_MAX, LevelReadMalformed}, {14, INT32_MIN, LevelReadMalformed},
         {1, 1 << 29, LevelReadOk}, {3, -(1 << 29), LevelReadOk},
         {15, INT32_MIN, LevelReadOk},  // the flags are bits, not a position
+        {10, INT32_MAX, LevelReadOk},  // a texture outside the table is the kind's own
+        {11, 1 << 30, LevelReadOk},
         {0, INT32_MAX, LevelReadOk},   // an unknown kind reads as plain
     };
     for (const Case& c : cases) {

@@ -129,6 +129,8 @@ TEST_F(LevelFileTest, KindsAndTexturesOutOfRange) {
         {5, 38, -1, 5, 8, 5},  // textures outside 0..37: the kind's own
         {6, -1, 38, 6, 6, 6},
         {99, 40, 40, 0, 8, 0},
+        {5, 1 << 30, 1 << 30, 5, 8, 5},  // beyond every bound of positions: still the kind's own
+        {3, INT32_MIN, INT32_MAX, 3, 8, 3},
         {10, 8, 21, 10, 8, 21},  // stored textures win over the kind's
         {11, 0, 37, 11, 0, 37},
     };
