@@ -142,9 +142,6 @@ int scanContacts(Craft& craft, CraftRules& rules) {
     bool touched = false;
     const LevelView& level = rules.level;
     const int count = level.count();
-    // A block at its stored place beyond the look-ahead stops the scan, unless a
-    // later mover may still reach back under the craft.
-    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
     // The slots before the first one that can reach the craft give None.
     const int first = rules.index.covers(level) ? rules.index.firstScanSlot(craft.z) : 0;
     for (int i = first; i < count; ++i) {
@@ -154,7 +151,11 @@ int scanContacts(Craft& craft, CraftRules& rules) {
         Block& b = *slot->block;
         switch (r) {
             case BlockContact::Beyond:
-                if (b.z > stopZ) return result;
+                // A block at its stored place beyond the look-ahead stops the
+                // scan, unless a later mover may still reach back under the
+                // craft. Judged from where the craft is now: a mover may have
+                // carried it during this scan.
+                if (b.z > static_cast<long long>(craft.z) + 155 + rules.moverReach) return result;
                 continue;
             case BlockContact::None:
                 continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "engine/settings.h"
 #include "tests/support/craft_harness.h"
@@ -16,6 +17,33 @@ class CraftFaults : public EmptyDirTest {
 protected:
     CraftHarness h;
 };
+
+// One block of a level written by a test, in the order given (the builder
+// would sort by z).
+struct BlockSpec {
+    int kind;
+    Vec3 position, size;
+    int flags;
+    Vec3 end;
+};
+
+// Writes the blocks as a level file in the given order and loads it.
+bool loadBlocks(CraftHarness& h, const std::vector<BlockSpec>& blocks) {
+    const int n = static_cast<int>(blocks.size());
+    LevelObject* slots = new LevelObject[n];
+    for (int i = 0; i < n; ++i) {
+        const BlockSpec& b = blocks[static_cast<size_t>(i)];
+        slots[i].kind = b.kind;
+        slots[i].block = new Block(b.position, b.size, b.kind, Vec3{1, 1, 1});
+        slots[i].block->flags = b.flags;
+        slots[i].block->endX = b.end.x;
+        slots[i].block->endY = b.end.y;
+        slots[i].block->endZ = b.end.z;
+    }
+    const bool written = writeLevelFile("level.slv", LevelView(slots, n), MedalTimes());
+    delete[] slots;
+    return written && h.load("level.slv");
+}
 }  // namespace
 
 TEST_F(CraftFaults, TouchLiftRestartsOnlyOnALanding) {
@@ -162,4 +190,26 @@ TEST_F(CraftFaults, SettingsKeyOutsideTheTableSteersNothing) {
     EXPECT_EQ(h.craft.f_speed, 0);
     EXPECT_EQ(h.craft.s_speed, 0);
     EXPECT_EQ(h.craft.v_speed, 0);
+}
+
+TEST_F(CraftFaults, BeyondStopIsJudgedFromWhereAMoverCarriedTheCraft) {
+    // Out of z order: a long mover on its way back carries the craft about
+    // 200 toward -z; the next block, 100 ahead of where the craft stood
+    // before, is then beyond the look-ahead and ends the scan, so the Speed
+    // block after it is never reached.
+    const int move = BlockFlag::setPeriod(BlockFlag::Move | BlockFlag::Start, 1);
+    ASSERT_TRUE(loadBlocks(h, {
+        {BlockKind::Plain, {1000, 0, 0}, {2000, 100, 20000}, move, {1000, 0, 10050}},
+        {BlockKind::Plain, {50000, 0, 13100}, {2000, 100, 1000}, 0, {0, 0, 0}},
+        {BlockKind::Speed, {1000, 0, 12000}, {2000, 100, 3000}, 0, {0, 0, 0}},
+    }));
+    ASSERT_EQ(moverBackReach(h.level()), 0);
+    Block& mover = h.block(0);
+    mover.moveCounter = 60;  // on its way back
+    const int carry = moverPosition(mover).z - moverPositionAt(mover, 59).z;
+    ASSERT_LT(carry, -150);
+    h.place(0, 150, 13000);
+    EXPECT_EQ(h.timeAttack.checkContacts(h.craft), BlockKind::Plain);
+    EXPECT_EQ(h.craft.z, 13000 + carry);
+    EXPECT_EQ(h.craft.lastBlock, &h.slot(0));
 }
