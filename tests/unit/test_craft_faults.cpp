@@ -213,3 +213,24 @@ TEST_F(CraftFaults, BeyondStopIsJudgedFromWhereAMoverCarriedTheCraft) {
     EXPECT_EQ(h.craft.z, 13000 + carry);
     EXPECT_EQ(h.craft.lastBlock, &h.slot(0));
 }
+
+TEST_F(CraftFaults, FortyStackedTouchPlatesFireEachChainOnce) {
+    // Forty Touch + Link plates in one place, each linked to a block of its
+    // own that a chain switches (its change toggles with every firing).
+    const int Plates = 40;
+    std::vector<BlockSpec> blocks;
+    for (int i = 0; i < Plates; ++i) {
+        blocks.push_back({BlockKind::Plain, {1000, 0, 0}, {2000, 100, 4000},
+                          BlockFlag::setLinkIndex(BlockFlag::Touch | BlockFlag::Link, Plates + i), {0, 0, 0}});
+    }
+    for (int i = 0; i < Plates; ++i)
+        blocks.push_back({BlockKind::Plain, {1000, 0, 100000}, {2000, 100, 1000}, BlockFlag::ChangeType, {0, 0, 0}});
+    ASSERT_TRUE(loadBlocks(h, blocks));
+    h.place(0, 150, 1000);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        h.step();
+        ASSERT_EQ(h.craft.contactType, BlockKind::Plain);
+        for (int i = 0; i < Plates; ++i) EXPECT_EQ(h.block(Plates + i).changeTimer, 99999999) << "plate " << i;
+    }
+}

@@ -28,8 +28,8 @@ TEST(CraftRecord, EveryFieldStartsAtZero) {
     EXPECT_EQ(c->mine.x, 0);
     EXPECT_EQ(c->mine.z, 0);
     EXPECT_EQ(c->lastBlock, nullptr);
-    EXPECT_EQ(c->touchedNowCount, 0);
-    EXPECT_EQ(c->touchedBeforeCount, 0);
+    EXPECT_TRUE(c->touchedNow.empty());
+    EXPECT_TRUE(c->touchedBefore.empty());
     c->~Craft();
 }
 
