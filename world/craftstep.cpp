@@ -116,7 +116,10 @@ int moverBackReach(const LevelView& level) {
     for (int i = 0; i < count; ++i) {
         const Block* b = level.block(i);
         if (!b || b->movePeriod == 0) continue;
-        reach = std::max(reach, static_cast<long long>(b->z) - b->endZ);
+        // Only a mover whose end lies behind its stored place reaches back,
+        // and then by as much as its rounding may add.
+        const long long back = static_cast<long long>(b->z) - b->endZ;
+        if (back > 0) reach = std::max(reach, back + moverRoundingMargin(back));
     }
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }

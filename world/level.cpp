@@ -275,9 +275,7 @@ long long farthestEnd(const LevelObject* slot) {
     if (b.sizeZ < 0) return FarAhead;
     long long z = b.z;
     if (b.movePeriod != 0) {
-        long long span = static_cast<long long>(b.endZ) - b.z;
-        if (span < 0) span = -span;
-        z = std::max<long long>(b.z, b.endZ) + (span >> 22) + 2;
+        z = std::max<long long>(b.z, b.endZ) + moverRoundingMargin(static_cast<long long>(b.endZ) - b.z);
     }
     return z + b.sizeZ;
 }

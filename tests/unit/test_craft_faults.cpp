@@ -3,6 +3,7 @@
 // and key codes outside the key tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST_F(CraftFaults, StraddledTouchBlockFiresItsChainOnce) {
 
 TEST_F(CraftFaults, ScanFindsAMoverReachingBackBehindAStoppingBlock) {
     ASSERT_TRUE(h.loadTestLevel("craft/reach.slv"));
-    EXPECT_EQ(moverBackReach(h.level()), 8000);
+    EXPECT_EQ(moverBackReach(h.level()), 8000 + 2);  // with the margin for rounding
     struct Case {
         int moveCounter;
         int contact;
@@ -146,6 +147,24 @@ TEST_F(CraftFaults, ScanFindsAMoverReachingBackBehindAStoppingBlock) {
         if (c.contact >= 0) {
             EXPECT_EQ(h.craft.lastBlock, &h.slot(2));
         }
+    }
+}
+
+TEST_F(CraftFaults, MoverReachAllowsForTheRoundingOfItsPosition) {
+    // Spans that single precision can't hold: the way back, interpolated in
+    // floats, can end beyond the stored end.
+    const int spans[] = {8000, (1 << 25) + 3, (1 << 28) + 7, (1 << 29) - 1};
+    for (int span : spans) {
+        SCOPED_TRACE(span);
+        LevelObject slot;
+        slot.block = new Block(Vec3{1000, 0, span}, Vec3{2000, 100, 1000}, 0, Vec3{1, 1, 1});
+        Block& b = *slot.block;
+        b.endX = 1000;
+        b.endZ = 0;
+        b.movePeriod = 1;
+        long long farthest = 0;
+        for (int c = 0; c <= 500; ++c) farthest = std::max(farthest, static_cast<long long>(b.z) - moverPositionAt(b, c).z);
+        EXPECT_GE(moverBackReach(LevelView(&slot, 1)), farthest);
     }
 }
 
