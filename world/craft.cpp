@@ -8,13 +8,6 @@
 #include "engine/sound.h"
 #include "world/level.h"
 
-static_assert(offsetof(Craft, y) == offsetof(Craft, x) + sizeof(int32_t), "x, y, z lie side by side");
-static_assert(offsetof(Craft, z) == offsetof(Craft, x) + 2 * sizeof(int32_t), "x, y, z lie side by side");
-static_assert(offsetof(Vec3, y) == sizeof(int32_t) && offsetof(Vec3, z) == 2 * sizeof(int32_t),
-              "Vec3 is three packed integers");
-
-Vec3* Craft::position() { return reinterpret_cast<Vec3*>(&x); }
-
 void Craft::releaseKeys() { std::memset(keys, 0, sizeof keys); }
 
 void Craft::forgetContacts() {

@@ -148,7 +148,7 @@ struct Craft {
     ConstComputerSlots computer() const { return computerOf(*this); }
 
     // The craft's position as the camera follows it.
-    Vec3* position();
+    CameraTarget position() const { return {&x, &y, &z}; }
     Vec3 positionValue() const { return {x, y, z}; }
     Vec3 previousPosition() const { return {prevX, prevY, prevZ}; }
 

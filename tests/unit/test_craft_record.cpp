@@ -22,7 +22,7 @@ TEST(CraftRecord, EveryFieldStartsAtZero) {
     }
     for (int i = 0; i < CraftKeyCount; ++i) EXPECT_EQ(c->keys[i], 0);
     EXPECT_EQ(c->camera.fov, 0.0f);
-    EXPECT_EQ(c->camera.target, nullptr);
+    EXPECT_FALSE(c->camera.target.isSet());
     EXPECT_EQ(c->camera.eye.x, 0);
     EXPECT_EQ(c->camera.up.y, 0);
     EXPECT_EQ(c->mine.x, 0);
