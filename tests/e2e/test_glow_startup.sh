@@ -23,6 +23,10 @@ fi
 # The longest any single wait may take, in seconds.
 limit=60
 
+# In a sanitizer build the GL driver's own leaks must not hide the program's
+# exit status (the start-up and play-path scripts judge leaks).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=0"
+
 work=$(mktemp -d /tmp/vantrel-e2e-glow-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data/." "$work/"
@@ -138,7 +142,8 @@ write_settings 3 2000000000
 run_game glow_e2e_bloom_huge
 echo "--- with Bloom = 2000000000:"; printf '%s\n' "$out"; cat err.txt
 [ "$alive" = 1 ] || fail "the game did not keep running with a huge Bloom (exit status $status)"
-[ "$quit" = 1 ] && [ "$status" = 0 ] || fail "Escape did not end the game with a huge Bloom within $limit s"
+[ "$quit" = 1 ] || fail "Escape did not end the game with a huge Bloom within $limit s"
+[ "$quit" = 0 ] || [ "$status" = 0 ] || fail "with a huge Bloom the game ended with status $status, not 0"
 drawn "$artefacts/glow_e2e_bloom_huge.png" || fail "nothing drawn with a huge Bloom"
 
 [ "$failed" = 0 ] && echo "PASS"
