@@ -21,7 +21,7 @@ protected:
 
 // One block of a level written by a test, in the order given (the builder
 // would sort by z).
-struct BlockSpec {
+struct TestBlock {
     int kind;
     Vec3 position, size;
     int flags;
@@ -29,11 +29,11 @@ struct BlockSpec {
 };
 
 // Writes the blocks as a level file in the given order and loads it.
-bool loadBlocks(CraftHarness& h, const std::vector<BlockSpec>& blocks) {
+bool loadBlocks(CraftHarness& h, const std::vector<TestBlock>& blocks) {
     const int n = static_cast<int>(blocks.size());
     LevelObject* slots = new LevelObject[n];
     for (int i = 0; i < n; ++i) {
-        const BlockSpec& b = blocks[static_cast<size_t>(i)];
+        const TestBlock& b = blocks[static_cast<size_t>(i)];
         slots[i].kind = b.kind;
         slots[i].block = new Block(b.position, b.size, b.kind, Vec3{1, 1, 1});
         slots[i].block->flags = b.flags;
@@ -237,7 +237,7 @@ TEST_F(CraftFaults, FortyStackedTouchPlatesFireEachChainOnce) {
     // Forty Touch + Link plates in one place, each linked to a block of its
     // own that a chain switches (its change toggles with every firing).
     const int Plates = 40;
-    std::vector<BlockSpec> blocks;
+    std::vector<TestBlock> blocks;
     for (int i = 0; i < Plates; ++i) {
         blocks.push_back({BlockKind::Plain, {1000, 0, 0}, {2000, 100, 4000},
                           BlockFlag::setLinkIndex(BlockFlag::Touch | BlockFlag::Link, Plates + i), {0, 0, 0}});
