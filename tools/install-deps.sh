@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config python3
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   googletest libgtest-dev
   xvfb xauth xdotool imagemagick x11-utils
-  clang-14 libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev clang-format-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

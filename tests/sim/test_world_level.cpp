@@ -11,6 +11,7 @@
 
 #include "support/testdir.h"
 #include "world/level.h"
+#include "world/markers.h"
 
 namespace {
 

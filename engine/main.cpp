@@ -1,5 +1,0 @@
-#include "engine/gamestate.h"
-
-int main(int, char**) {
-    return runGame();
-}
