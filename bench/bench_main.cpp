@@ -277,19 +277,18 @@ std::vector<Row> startupRows(const std::vector<double>& firstMs, const std::vect
                              const std::vector<double>& texMs) {
     Stat firstFrame = stat(firstMs);
     std::vector<Row> rows;
-    rows.push_back({{"start-up to the first frame (screens, initVideo, first renderFrame)", show(firstFrame, 1),
-                     "1.00"}});
+    rows.push_back(
+        {{"start-up to the first frame (screens, initVideo, first renderFrame)", show(firstFrame, 1), "1.00"}});
     Stat iv = stat(initMs);
     rows.push_back({{"  of it initVideo", show(iv, 1), num(iv.median / firstFrame.median, 3)}});
     Stat tx = stat(texMs);
-    rows.push_back({{"  the textures (loadTextures, measured again)", show(tx, 1),
-                     num(tx.median / firstFrame.median, 3)}});
+    rows.push_back(
+        {{"  the textures (loadTextures, measured again)", show(tx, 1), num(tx.median / firstFrame.median, 3)}});
     return rows;
 }
 
 // Table 5.
-void printMemory(const std::vector<double>& startMb, const std::vector<double>& peakMb,
-                 const std::string& heavyName) {
+void printMemory(const std::vector<double>& startMb, const std::vector<double>& peakMb, const std::string& heavyName) {
     Stat peak = stat(peakMb), start = stat(startMb);
     printTable("5. Peak resident memory of the game (a fresh process)", {"what", "MiB", "x start-up"},
                {{{"after start-up and the first frame", show(start, 1), "1.00"}},

@@ -49,7 +49,17 @@ namespace {
 
 // What one line of the file holds, by line number (1-based).
 enum LineTarget {
-    Ignored, KeyEntry, PlainEntry, BloomCount, WindowSize, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed
+    Ignored,
+    KeyEntry,
+    PlainEntry,
+    BloomCount,
+    WindowSize,
+    BloomW,
+    BloomH,
+    StyleEntry,
+    DrawDist,
+    ShadowDist,
+    AnimSpeed
 };
 
 struct LineRule {

@@ -163,7 +163,8 @@ TEST_F(CraftFaults, MoverReachAllowsForTheRoundingOfItsPosition) {
         b.endZ = 0;
         b.movePeriod = 1;
         long long farthest = 0;
-        for (int c = 0; c <= 500; ++c) farthest = std::max(farthest, static_cast<long long>(b.z) - moverPositionAt(b, c).z);
+        for (int c = 0; c <= 500; ++c)
+            farthest = std::max(farthest, static_cast<long long>(b.z) - moverPositionAt(b, c).z);
         EXPECT_GE(moverBackReach(LevelView(&slot, 1)), farthest);
     }
 }
@@ -218,10 +219,10 @@ TEST_F(CraftFaults, BeyondStopIsJudgedFromWhereAMoverCarriedTheCraft) {
     // block after it is never reached.
     const int move = BlockFlag::setPeriod(BlockFlag::Move | BlockFlag::Start, 1);
     ASSERT_TRUE(loadBlocks(h, {
-        {BlockKind::Plain, {1000, 0, 0}, {2000, 100, 20000}, move, {1000, 0, 10050}},
-        {BlockKind::Plain, {50000, 0, 13100}, {2000, 100, 1000}, 0, {0, 0, 0}},
-        {BlockKind::Speed, {1000, 0, 12000}, {2000, 100, 3000}, 0, {0, 0, 0}},
-    }));
+                                  {BlockKind::Plain, {1000, 0, 0}, {2000, 100, 20000}, move, {1000, 0, 10050}},
+                                  {BlockKind::Plain, {50000, 0, 13100}, {2000, 100, 1000}, 0, {0, 0, 0}},
+                                  {BlockKind::Speed, {1000, 0, 12000}, {2000, 100, 3000}, 0, {0, 0, 0}},
+                              }));
     ASSERT_EQ(moverBackReach(h.level()), 0);
     Block& mover = h.block(0);
     mover.moveCounter = 60;  // on its way back
@@ -239,8 +240,11 @@ TEST_F(CraftFaults, FortyStackedTouchPlatesFireEachChainOnce) {
     const int Plates = 40;
     std::vector<TestBlock> blocks;
     for (int i = 0; i < Plates; ++i) {
-        blocks.push_back({BlockKind::Plain, {1000, 0, 0}, {2000, 100, 4000},
-                          BlockFlag::setLinkIndex(BlockFlag::Touch | BlockFlag::Link, Plates + i), {0, 0, 0}});
+        blocks.push_back({BlockKind::Plain,
+                          {1000, 0, 0},
+                          {2000, 100, 4000},
+                          BlockFlag::setLinkIndex(BlockFlag::Touch | BlockFlag::Link, Plates + i),
+                          {0, 0, 0}});
     }
     for (int i = 0; i < Plates; ++i)
         blocks.push_back({BlockKind::Plain, {1000, 0, 100000}, {2000, 100, 1000}, BlockFlag::ChangeType, {0, 0, 0}});

@@ -107,9 +107,9 @@ void fillRecord(int value) {
 }
 
 struct LineCase {
-    int line;             // 1-based line of the file
-    const char* text;     // its new text
-    int entry;            // settings index, or -1 / -2 for bloomWidth / bloomHeight
+    int line;          // 1-based line of the file
+    const char* text;  // its new text
+    int entry;         // settings index, or -1 / -2 for bloomWidth / bloomHeight
     int expected;
 };
 
@@ -320,24 +320,17 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
 TEST_F(SettingsTest, BloomCountStaysWithinZeroToSixteen) {
     // The composite adds the glow once per count: a huge count froze the game.
     const LineCase cases[] = {
-        {21, "Bloom = 0", SetBloom, 0},
-        {21, "Bloom = 16", SetBloom, 16},
-        {21, "Bloom = 17", SetBloom, 16},
-        {21, "Bloom = 2000000000", SetBloom, 16},
-        {21, "Bloom = -2", SetBloom, 0},
-        {21, "Bloom = -2147483648", SetBloom, 0},
+        {21, "Bloom = 0", SetBloom, 0},   {21, "Bloom = 16", SetBloom, 16},
+        {21, "Bloom = 17", SetBloom, 16}, {21, "Bloom = 2000000000", SetBloom, 16},
+        {21, "Bloom = -2", SetBloom, 0},  {21, "Bloom = -2147483648", SetBloom, 0},
     };
     expectLineCases(cases);
 }
 
 TEST_F(SettingsTest, WindowSizeOfZeroOrBelowTakesTheDefault) {
     const LineCase cases[] = {
-        {35, "width = 0", SetWidth, 1024},
-        {35, "width = -640", SetWidth, 1024},
-        {35, "width = x", SetWidth, 1024},
-        {35, "width = 1", SetWidth, 1},
-        {36, "height = 0", SetHeight, 768},
-        {36, "height = -1", SetHeight, 768},
+        {35, "width = 0", SetWidth, 1024}, {35, "width = -640", SetWidth, 1024}, {35, "width = x", SetWidth, 1024},
+        {35, "width = 1", SetWidth, 1},    {36, "height = 0", SetHeight, 768},   {36, "height = -1", SetHeight, 768},
         {36, "height = 1", SetHeight, 1},
     };
     expectLineCases(cases);
