@@ -72,7 +72,9 @@ set(VANTREL_MODES_SOURCES
   twoplayer/modeselm.cpp
   twoplayer/raceend.cpp
   twoplayer/racem.cpp
-  editor/leveled.cpp)
+  editor/leveled.cpp
+  editor/leveled_draw.cpp
+  editor/leveled_rules.cpp)
 
 set(VANTREL_PROGRAM_SOURCES
   program/screens.cpp)

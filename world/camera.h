@@ -11,6 +11,9 @@ struct CameraTarget {
     const int32_t* y = nullptr;
     const int32_t* z = nullptr;
     bool isSet() const { return x && y && z; }
+    // Follows a point of its own (the editor's look point).
+    static CameraTarget of(const Vec3& p) { return {&p.x, &p.y, &p.z}; }
+    bool operator==(const CameraTarget& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
 // A view looks from eye at the target + lookOffset with the up vector.

@@ -10,17 +10,7 @@
 # "settings.ini", and keeps screenshots of every screen in the artefacts dir.
 set -u
 
-BIN=$(readlink -f "${1:?vantrel binary}")
-DATA=$(readlink -f "${2:?data dir}")
-ART=${3:?artefacts dir}
-mkdir -p "$ART"
-ART=$(readlink -f "$ART")
-
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BIN" "$DATA" "$ART"
-fi
-
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/session.sh"
 
 # The options leg and the end: from the title menu at entry 0, turn to the
 # options (entry 3), bind Forward of "Player 1" to k, leave with Escape and

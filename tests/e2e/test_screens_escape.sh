@@ -9,17 +9,7 @@
 #   bash test_screens_escape.sh <vantrel binary> <data dir> <artefacts dir>
 set -u
 
-BIN=$(readlink -f "${1:?vantrel binary}")
-DATA=$(readlink -f "${2:?data dir}")
-ART=${3:?artefacts dir}
-mkdir -p "$ART"
-ART=$(readlink -f "$ART")
-
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BIN" "$DATA" "$ART"
-fi
-
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/session.sh"
 
 # Turns the carousel right $2 times, opens the entry with Return and leaves
 # its screen with Escape: the menu must come back showing the same entry.

@@ -79,7 +79,12 @@ inline bool readScript(const std::string& path, std::vector<ScriptEvent>& events
 // data; once per process (the GL names outlive each test's folder).
 inline void loadGameArt() {
     static bool loaded = false;
-    if (loaded) return;
+    if (loaded) {
+        // A test that loads and releases a texture table of its own (the
+        // start-up state) leaves none behind: the game's is read again.
+        if (!textureTable[0]) loadTextures();
+        return;
+    }
     loaded = true;
     loadTextures();
     loadTitleTexture();

@@ -1,11 +1,22 @@
-# Shared by the end-to-end scripts that drive the real program under Xvfb:
-# a fresh game folder, start-up, screenshots, key presses and the waits for
-# what is on screen. Source it after setting BIN, DATA and ART.
+# The shared part of the end-to-end runs of the real program: a fresh copy
+# of the data, the program started in it under Xvfb, pictures of its window,
+# key presses and waits. Sourced by the test_*.sh scripts with their
+# arguments <vantrel binary> <data dir> <artefacts dir>; a script that needs
+# an X display runs itself again under xvfb-run.
 #
 # No step relies on timing: every wait is for a condition (a window, a
-# picture that changed, came to rest, or looks like an earlier one, a process
-# that ended), and every limit is generous, so that the scripts hold on a busy
-# 2-core machine.
+# picture that changed, came to rest, or looks like an earlier one, a file, a
+# process that ended), and every limit is generous, so that the scripts hold
+# on a busy 2-core machine.
+BIN=$(readlink -f "${1:?vantrel binary}")
+DATA=$(readlink -f "${2:?data dir}")
+ART=${3:?artefacts dir}
+mkdir -p "$ART"
+ART=$(readlink -f "$ART")
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BIN" "$DATA" "$ART"
+fi
 
 # The longest any single wait may take, in seconds.
 LIMIT=60
