@@ -70,8 +70,14 @@ set(VANTREL_MODES_SOURCES
   twoplayer/castlem.cpp
   twoplayer/castlemend.cpp
   twoplayer/modeselm.cpp
+  twoplayer/modeselm_draw.cpp
+  twoplayer/multiplayer_ini.cpp
   twoplayer/raceend.cpp
+  twoplayer/raceend_rules.cpp
   twoplayer/racem.cpp
+  twoplayer/racem_draw.cpp
+  twoplayer/racem_rules.cpp
+  twoplayer/splitscreen.cpp
   editor/leveled.cpp
   editor/leveled_draw.cpp
   editor/leveled_rules.cpp)

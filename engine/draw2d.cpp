@@ -39,6 +39,29 @@ void quadVertices(int left, int bottom, int right, int top, float uLeft, float u
     glVertex2i(left, top);
 }
 
+void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip) {
+    const float u0 = 0.40f, u1 = 0.47f, point = 0.1f, tail = 0.7f;
+    switch (tip) {
+    case GuiArrow::Down: quadVertices(left, bottom, right, top, u0, u1, tail, point); break;
+    case GuiArrow::Up: quadVertices(left, bottom, right, top, u0, u1, point, tail); break;
+    case GuiArrow::Right:
+    case GuiArrow::Left: {
+        // Turned a quarter: v runs along x, the tip at the right or left edge.
+        const float vLeft = tip == GuiArrow::Right ? tail : point;
+        const float vRight = tip == GuiArrow::Right ? point : tail;
+        glTexCoord2f(u0, vLeft);
+        glVertex2i(left, bottom);
+        glTexCoord2f(u0, vRight);
+        glVertex2i(right, bottom);
+        glTexCoord2f(u1, vRight);
+        glVertex2i(right, top);
+        glTexCoord2f(u1, vLeft);
+        glVertex2i(left, top);
+        break;
+    }
+    }
+}
+
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
     glColor3f(r, g, b);
     glEnable(GL_BLEND);

@@ -10,11 +10,11 @@
 # map and drive it to its goal; store the record. Checks the saved file, the
 # result screen, the record in "highscore.hsc" and the ghost file, and the
 # exit status; keeps screenshots of every step in the artefacts dir. Every
-# step waits for a condition, within session.sh's generous limit: the picture
+# step waits for a condition, within lib.sh's generous limit: the picture
 # changed or came to rest, or a file appeared.
 set -u
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib.sh"
 
 # The top view from its default height: world (x, z) on the plane y = 0 to
 # window pixels, for the 1024 x 768 window (40 degrees of vertical view from

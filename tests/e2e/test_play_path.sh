@@ -10,7 +10,7 @@
 # "settings.ini", and keeps screenshots of every screen in the artefacts dir.
 set -u
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib.sh"
 
 # The options leg and the end: from the title menu at entry 0, turn to the
 # options (entry 3), bind Forward of "Player 1" to k, leave with Escape and

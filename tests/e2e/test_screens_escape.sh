@@ -9,7 +9,7 @@
 #   bash test_screens_escape.sh <vantrel binary> <data dir> <artefacts dir>
 set -u
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib.sh"
 
 # Turns the carousel right $2 times, opens the entry with Return and leaves
 # its screen with Escape: the menu must come back showing the same entry.

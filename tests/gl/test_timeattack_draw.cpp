@@ -222,9 +222,10 @@ TEST_F(ScreenDraw, DebugLinesInYellow) {
 }
 
 TEST_F(ScreenDraw, MapListMedalsAndArrows) {
+    const int shipped = scanMaps();
     for (int i = 0; i < 12; ++i) vt::writeFile("maps/z" + std::to_string(10 + i) + ".slv", "x");
     mapSel->enter();
-    ASSERT_EQ(mapCount, 21);
+    ASSERT_EQ(mapCount, shipped + 12);
     currentScreen = mapSel;
     mapRecords[0].medal = -1;
     Picture none = draw(mapSel);

@@ -24,6 +24,7 @@
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 #include "support/gl_window.h"
+#include "support/plan_driver.h"
 #include "support/testdir.h"
 
 namespace {
@@ -161,88 +162,27 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
 // Writes the input script of a map from its plan (tools/maps/NAME.plan) by
 // driving the real screen and noting every key event with its step. Run by
 // hand: VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
-// Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
-// before it. ACTION: hold KEY | release KEY | jump | steer X | brake F.
+// (the plan's form: support/plan_driver.h).
 TEST_F(MapRun, WriteScriptFromPlan) {
     const char* name = std::getenv("VANTREL_PLAN_MAP");
     if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
     std::string level = std::string(name) + ".slv";
-    std::ifstream planFile(MapSource + name + ".plan");
-    ASSERT_TRUE(planFile.good());
-    struct Action { bool byStep; int at; std::string what; std::string key; int value; };
-    std::vector<Action> plan;
+    std::vector<vt::PlanAction> plan;
     std::vector<std::string> comments;
-    std::string line;
-    while (std::getline(planFile, line)) {
-        if (line.empty()) continue;
-        if (line[0] == '#') { comments.push_back(line); continue; }
-        std::istringstream w(line);
-        Action a;
-        std::string cond;
-        w >> cond >> a.at >> a.what;
-        a.byStep = cond == "step";
-        a.value = 0;
-        if (a.what == "hold" || a.what == "release") w >> a.key;
-        else w >> a.value;
-        plan.push_back(a);
-    }
+    std::string error;
+    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan, &comments, &error)) << error;
     ASSERT_TRUE(start(level));
     std::vector<vt::ScriptEvent> script;
-    auto send = [&](int step, bool down, const std::string& key) {
+    vt::PlanDriver driver(plan, [&](int step, bool down, const std::string& key) {
         vt::ScriptEvent e = {step, down, vt::scriptKey(key)};
         script.push_back(e);
         SDL_Event ev = vt::keyEvent(down, e.key);
         currentScreen->handleEvent(ev, ev.key.keysym);
-    };
-    size_t next = 0;
-    int steerTarget = 0;
-    std::string steering;  // the key held for steering, or empty
-    int brakeTo = 0;
-    bool braking = false, jumpHeld = false, keeping = false;
+    });
     int steps = -1;
     for (int step = 0; step < 20000; ++step) {
         const Craft& c = mode->craft;
-        if (jumpHeld) { send(step, false, "jump"); jumpHeld = false; }
-        if (!keeping && !steering.empty() && ((steering == "left" && c.x >= steerTarget - 60) ||
-                                  (steering == "right" && c.x <= steerTarget + 60))) {
-            send(step, false, steering);
-            steering.clear();
-        }
-        if (keeping) {
-            std::string want = c.x < steerTarget - 250 ? "left" : c.x > steerTarget + 250 ? "right" : "";
-            if (want != steering) {
-                if (!steering.empty()) send(step, false, steering);
-                steering = want;
-                if (!steering.empty()) send(step, true, steering);
-            }
-        }
-        if (braking && c.f_speed <= brakeTo) { send(step, false, "backward"); braking = false; }
-        while (next < plan.size() && (plan[next].byStep ? step >= plan[next].at : c.z >= plan[next].at)) {
-            const Action& a = plan[next++];
-            if (a.what == "hold") send(step, true, a.key);
-            else if (a.what == "release") send(step, false, a.key);
-            else if (a.what == "jump") { send(step, true, "jump"); jumpHeld = true; }
-            else if (a.what == "free") {
-                keeping = false;
-                if (!steering.empty()) send(step, false, steering);
-                steering.clear();
-            } else if (a.what == "keep") {
-                keeping = true;
-                steerTarget = a.value;
-            } else if (a.what == "steer") {
-                keeping = false;
-                if (!steering.empty()) send(step, false, steering);
-                steering.clear();
-                steerTarget = a.value;
-                if (c.x < a.value - 60) steering = "left";
-                else if (c.x > a.value + 60) steering = "right";
-                if (!steering.empty()) send(step, true, steering);
-            } else if (a.what == "brake") {
-                brakeTo = a.value;
-                braking = true;
-                send(step, true, "backward");
-            }
-        }
+        driver.beforeUpdate(step, c);
         currentScreen->update(22);
         if (std::getenv("VANTREL_TRACE")) {
             std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d t %d\n", step, c.z, c.x, c.y, c.f_speed,
