@@ -61,7 +61,20 @@ set(VANTREL_MODES_SOURCES
   singleplayer/mapsel.cpp
   singleplayer/menu.cpp
   singleplayer/records.cpp
+  singleplayer/campaignlists.cpp
+  singleplayer/opp_drawopponents.cpp
+  singleplayer/opp_releaseball.cpp
+  singleplayer/opp_resetopponents.cpp
+  singleplayer/opp_spawnball.cpp
+  singleplayer/opp_spawnbonuscraft.cpp
+  singleplayer/opp_spawnrival.cpp
+  singleplayer/opp_stepballgame.cpp
+  singleplayer/opp_updatebonuscraft.cpp
+  singleplayer/opp_updaterival.cpp
+  singleplayer/opponents.cpp
   singleplayer/single.cpp
+  singleplayer/single_draw.cpp
+  singleplayer/single_rules.cpp
   singleplayer/singleplcsel.cpp
   singleplayer/singleplsel.cpp
   singleplayer/timeattack.cpp

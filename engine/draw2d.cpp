@@ -63,6 +63,11 @@ void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip) {
 }
 
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
+    drawTitlePiece(left, bottom, right, top, 0, 1, vTop, vBottom, r, g, b);
+}
+
+void drawTitlePiece(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom,
+                    float r, float g, float b) {
     glColor3f(r, g, b);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
@@ -70,7 +75,7 @@ void drawTitleBand(int left, int bottom, int right, int top, float vTop, float v
     glBindTexture(GL_TEXTURE_2D, titleTexture);
     beginWindow2D();
     glBegin(GL_QUADS);
-    quadVertices(left, bottom, right, top, 0, 1, vTop, vBottom);
+    quadVertices(left, bottom, right, top, uLeft, uRight, vTop, vBottom);
     glEnd();
     endWindow2D();
     glColor3f(1, 1, 1);

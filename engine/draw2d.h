@@ -38,3 +38,6 @@ void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip);
 // image over the window rectangle, tinted (r, g, b) and added to the picture.
 // Leaves depth test and lighting on, blending off and the colour white.
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b);
+// The same for a piece of the band, u from uLeft to uRight.
+void drawTitlePiece(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom,
+                    float r, float g, float b);
