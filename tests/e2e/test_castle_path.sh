@@ -28,25 +28,25 @@ DRIVE_LIMIT=120
 start_game
 printf '[CASTLE-ATTACK]\nlives = 1\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 5\ngravity = 8\n\n' \
     >"$WORK/game/multiplayer.ini"
-menu=$(first_picture 30) || fail "the title menu is blank"
+menu=$(first_picture) || fail "the title menu is blank"
 keep "$menu" castle_menu
 
 # --- the third entry of the title menu: two players, on the Castle Attack tab
 key Right
-settle 5 >/dev/null || exit 1
+settle >/dev/null || exit 1
 key Right
-entry=$(settle 5) || exit 1
+entry=$(settle) || exit 1
 key Return
-modesel=$(changed_from "$entry" 10) || fail "Return on the two-player entry changed nothing"
-modesel=$(settle 5) || exit 1
+modesel=$(changed_from "$entry") || fail "Return on the two-player entry changed nothing"
+modesel=$(settle) || exit 1
 blank "$modesel" && fail "the mode selection is blank"
 keep "$modesel" castle_modesel
 
 # --- Return starts the castle attack on the first castle map
 key Return
-start=$(changed_from "$modesel" 20) || fail "Return on the Castle Attack tab did not start the castle attack"
-start=$(drawn 20) || fail "the castle attack is blank"
-start=$(settle 5) || exit 1
+start=$(changed_from "$modesel") || fail "Return on the Castle Attack tab did not start the castle attack"
+start=$(drawn) || fail "the castle attack is blank"
+start=$(settle) || exit 1
 keep "$start" castle_split_screen
 crop "$start" 1024x384+0+0 "$WORK/upper_start.png"
 crop "$start" 1024x384+0+384 "$WORK/lower_start.png"
@@ -57,11 +57,17 @@ expected=$'[CASTLE-ATTACK]\nlives = 1\npowerups = 1\ngravity = 8\n\n[RACE]\nlive
 
 # --- Player 2 (w) drives straight ahead; Player 1 waits in its castle
 xdotool keydown w
-sleep 1.5
-driving=$(capture) || exit 1
+moved=""
+began=$SECONDS
+while [ $((SECONDS - began)) -lt "$LIMIT" ]; do
+    alive || fail "the program ended during the castle attack"
+    driving=$(capture) || exit 1
+    crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
+    if different "$WORK/lower_start.png" "$WORK/lower_after.png" 2000; then moved=1; break; fi
+    sleep 0.3
+done
+[ -n "$moved" ] || fail "Player 2's half did not move within $LIMIT s"
 keep "$driving" castle_driving
-crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
-different "$WORK/lower_start.png" "$WORK/lower_after.png" 2000 || fail "Player 2's half did not move"
 
 # --- into Player 1's castle: the result screen
 result=""
@@ -77,19 +83,19 @@ while [ $((SECONDS - began)) -lt $DRIVE_LIMIT ]; do
 done
 xdotool keyup w
 [ -n "$result" ] || fail "no result screen within $DRIVE_LIMIT s of driving"
-result=$(settle 5) || exit 1
+result=$(settle) || exit 1
 keep "$result" castle_result
 [ "$(winner_number "$result" "$YELLOW")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
 echo "the result screen names Player 2"
 
 # --- Escape: the mode selection; Escape: the title menu; quit
 key Escape
-back=$(changed_from "$result" 10) || fail "Escape left the result screen unchanged"
-back=$(settle 5) || exit 1
+back=$(changed_from "$result") || fail "Escape left the result screen unchanged"
+back=$(settle) || exit 1
 keep "$back" castle_back_to_modesel
 different "$modesel" "$back" 3000 && fail "Escape on the result screen did not return to the mode selection"
 key Escape
-changed_from "$back" 10 >/dev/null || fail "Escape did not leave the mode selection"
-settle 5 >/dev/null || exit 1
+changed_from "$back" >/dev/null || fail "Escape did not leave the mode selection"
+settle >/dev/null || exit 1
 quit_from_menu
 echo "PASS"
