@@ -4,7 +4,10 @@
 //
 // Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
 // before it. ACTION: hold KEY | release KEY | jump | steer X | keep X | free |
-// brake F, with KEY one of forward, backward, left, right, jump.
+// brake F | bat SPIN, with KEY one of forward, backward, left, right, jump,
+// and SPIN left, right or none. bat plays a campaign's ball game that runs
+// or starts next (see batKey): the actions after it wait until the game is
+// over.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,6 +29,12 @@ struct PlanAction {
 // can't be read or a line is not an action.
 bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vector<std::string>* comments = nullptr,
               std::string* error = nullptr);
+
+// The key a ball game's bat holds in a step: toward the ball's x while it is
+// more than 150 to a side, and while the ball comes within 1050 of the bat
+// the key that spins it (spin: "left", "right", "none": no key). Empty for
+// no key.
+std::string batKey(const Craft& craft, const std::string& spin);
 
 class PlanDriver {
 public:
@@ -53,6 +62,8 @@ private:
     std::string steering_;  // the key held for steering toward steerTarget_, or empty
     int brakeTo_ = 0;
     bool braking_ = false, jumpHeld_ = false, keeping_ = false;
+    std::string batSpin_;  // the spin of the ball game being played, or empty
+    bool batStarted_ = false;
 };
 
 }  // namespace vt
