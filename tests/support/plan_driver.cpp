@@ -43,7 +43,11 @@ bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vecto
 
 std::string batKey(const Craft& craft, const std::string& spin) {
     if (!ball) return "";
-    if (ball->vz < 0 && ball->pos.z < craft.z + 1050 && spin != "none") return spin;
+    if (ball->vz < 0 && ball->pos.z < craft.z + 1050 && spin != "none") {
+        // Left spin lowers vx: "away" curves the ball away from the paddle.
+        if (spin == "away") return paddleX > ball->pos.x ? "left" : "right";
+        return spin;
+    }
     if (ball->pos.x > craft.x + 150) return "left";
     if (ball->pos.x < craft.x - 150) return "right";
     return "";

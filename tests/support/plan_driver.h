@@ -5,7 +5,8 @@
 // Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
 // before it. ACTION: hold KEY | release KEY | jump | steer X | keep X | free |
 // brake F | bat SPIN, with KEY one of forward, backward, left, right, jump,
-// and SPIN left, right or none. bat plays a campaign's ball game that runs
+// and SPIN left, right, away (the spin that curves the ball away from the
+// paddle) or none. bat plays a campaign's ball game that runs
 // or starts next (see batKey): the actions after it wait until the game is
 // over.
 #pragma once
@@ -32,7 +33,8 @@ bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vecto
 
 // The key a ball game's bat holds in a step: toward the ball's x while it is
 // more than 150 to a side, and while the ball comes within 1050 of the bat
-// the key that spins it (spin: "left", "right", "none": no key). Empty for
+// the key that spins it (spin: "left", "right", "away": the one that curves
+// it away from the paddle, "none": no key). Empty for
 // no key.
 std::string batKey(const Craft& craft, const std::string& spin);
 
