@@ -199,7 +199,9 @@ TEST_F(TimeAttackTest, JumpKeyJumpsWithoutASpeedTest) {
     mode->craft.v_speed = 120;
     press(settings[SetJump2]);
     EXPECT_EQ(mode->craft.v_speed, 125);
-    EXPECT_GT(mode->craft.puffs[JumpBurstPuff].expiry, 0);
+    // The burst under the craft (its expiry is the tick count plus up to 900,
+    // which the clock of a process without SDL set up can take past 2^31).
+    EXPECT_GE(mode->craft.puffs[JumpBurstPuff].scaleX, 2.5f);
     mode->craft.v_speed = 7;
     for (int contact : {-1, int(BlockKind::NoJump)}) {
         mode->craft.contactType = contact;
