@@ -299,6 +299,35 @@ void releaseGlow() {
 
 namespace {
 bool glowRuns() { return shadersActive && settings[SetDetails] == 3; }
+
+// The composite adds the blurred glow Bloom times over the window. It runs
+// with a state of its own, whatever the screen's draw left behind: unlit,
+// textured, no depth test and no depth writes, in the grey that the glow
+// always had when the screen's last lit drawing faced away from the lights
+// (0.44: GL's default ambient light and material). The current colour,
+// normal and the enables are restored afterwards, so the next frame starts
+// from what the screen left.
+void addGlow(int width, int height) {
+    const int bloom = settings[SetBloom];
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(GlowComposite, GlowComposite, GlowComposite, 1.0f);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    beginWindow2D();
+    glBindTexture(GL_TEXTURE_2D, glowTextureB);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < bloom; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
+    glEnd();
+    endWindow2D();
+    glPopAttrib();
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
 }  // namespace
 
 void renderFrame() {
@@ -333,19 +362,7 @@ void renderFrame() {
     glDisable(GL_BLEND);
     currentScreen->draw();
 
-    if (glowRuns()) {
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        beginWindow2D();
-        glBindTexture(GL_TEXTURE_2D, glowTextureB);
-        glBegin(GL_QUADS);
-        for (int i = 0; i < settings[SetBloom]; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
-        glEnd();
-        endWindow2D();
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-    }
+    if (glowRuns()) addGlow(width, height);
 
     SDL_GL_SwapBuffers();
 }

@@ -20,6 +20,8 @@ extern GLint blurhPixsizeLocation;
 extern GLint blurvBlurredLocation;
 extern GLint blurvPixsizeLocation;
 extern GLint filterTexLocation;
+// The grey in which the composite adds the glow.
+const float GlowComposite = 0.44f;
 
 // The extensions the glow needs, in the order they are tested.
 const int GlowExtensionCount = 6;
