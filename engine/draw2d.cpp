@@ -6,6 +6,7 @@
 #include "engine/video.h"
 
 GLuint puffListBase = 0;
+bool plainDrawing = false;
 
 float minFloat(float a, float b) { return a < b ? a : b; }
 

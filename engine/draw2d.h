@@ -6,6 +6,11 @@
 
 extern GLuint puffListBase;
 
+// Draw every frame the plain way: without the shortcuts that give the same
+// picture faster (one composite quad, the cached background, the trimmed
+// shadow volumes). Off in the game; the tests compare both ways.
+extern bool plainDrawing;
+
 float minFloat(float a, float b);
 void drawBackground(int texture, int middleHalf);
 void buildPuffLists();
