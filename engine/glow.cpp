@@ -27,6 +27,9 @@ GLint blurhPixsizeLocation = -1;
 GLint blurvBlurredLocation = -1;
 GLint blurvPixsizeLocation = -1;
 GLint filterTexLocation = -1;
+GLhandleARB compositeProgram = 0;
+GLint compositeGlowLocation = -1;
+GLint compositeBloomLocation = -1;
 
 PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
 PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
@@ -150,6 +153,38 @@ void drawTargetQuad() {
     glEnd();
     endWindow2D();
 }
+
+// The composite's one quad: each channel of the glow times the colour,
+// rounded to 8 bits as the framebuffer rounds it, then Bloom times that,
+// saturated. Null when the GL refuses it; the composite then draws its
+// Bloom quads.
+const char* const compositeSource =
+    "uniform sampler2D glow;\n"
+    "uniform float bloom;\n"
+    "void main() {\n"
+    "    vec4 once = floor(texture2D(glow, gl_TexCoord[0].st) * gl_Color * 255.0 + 0.5) / 255.0;\n"
+    "    gl_FragColor = min(bloom * once, 1.0);\n"
+    "}\n";
+
+GLhandleARB buildCompositeProgram() {
+    GLhandleARB program = glCreateProgramObjectARB();
+    GLhandleARB shader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    glAttachObjectARB(program, shader);
+    const GLcharARB* source = compositeSource;
+    glShaderSourceARB(shader, 1, &source, nullptr);
+    glCompileShaderARB(shader);
+    glLinkProgramARB(program);
+    glDeleteObjectARB(shader);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    compositeGlowLocation = glGetUniformLocationARB(program, "glow");
+    compositeBloomLocation = glGetUniformLocationARB(program, "bloom");
+    if (!linked || compositeGlowLocation < 0 || compositeBloomLocation < 0) {
+        glDeleteObjectARB(program);
+        return 0;
+    }
+    return program;
+}
 }  // namespace
 
 int loadExtensions() {
@@ -250,6 +285,7 @@ void loadGlowShaders() {
     blurvProgram = buildProgram("shaders/blurv.frag", "blurred", &blurvBlurredLocation, "pixsize",
                                 &blurvPixsizeLocation);
     filterProgram = buildProgram("shaders/filter.frag", "tex", &filterTexLocation, nullptr, nullptr);
+    compositeProgram = buildCompositeProgram();
 }
 
 void blurGlowTargets() {
@@ -288,7 +324,8 @@ void releaseGlow() {
     glDeleteObjectARB(blurvProgram);
     glDeleteObjectARB(blurhProgram);
     glDeleteObjectARB(filterProgram);
-    blurvProgram = blurhProgram = filterProgram = 0;
+    if (compositeProgram) glDeleteObjectARB(compositeProgram);
+    blurvProgram = blurhProgram = filterProgram = compositeProgram = 0;
     glDeleteTextures(1, &glowTextureA);
     glDeleteTextures(1, &glowTextureB);
     glowTextureA = glowTextureB = 0;
@@ -320,9 +357,21 @@ void addGlow(int width, int height) {
     glBlendFunc(GL_ONE, GL_ONE);
     beginWindow2D();
     glBindTexture(GL_TEXTURE_2D, glowTextureB);
-    glBegin(GL_QUADS);
-    for (int i = 0; i < bloom; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
-    glEnd();
+    if (bloom > 0 && compositeProgram && !plainDrawing) {
+        // One quad that adds min(1, Bloom x the glow rounded to 8 bits), as
+        // Bloom quads that each add the rounded glow and saturate do.
+        glUseProgramObjectARB(compositeProgram);
+        glUniform1iARB(compositeGlowLocation, 0);
+        glUniform1fARB(compositeBloomLocation, static_cast<float>(bloom));
+        glBegin(GL_QUADS);
+        quadVertices(0, 0, width, height, 0, 1, 1, 0);
+        glEnd();
+        glUseProgramObjectARB(0);
+    } else {
+        glBegin(GL_QUADS);
+        for (int i = 0; i < bloom; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
+        glEnd();
+    }
     endWindow2D();
     glPopAttrib();
     glDisable(GL_BLEND);

@@ -20,6 +20,10 @@ extern GLint blurhPixsizeLocation;
 extern GLint blurvBlurredLocation;
 extern GLint blurvPixsizeLocation;
 extern GLint filterTexLocation;
+// The composite's one-quad program (0 when the GL refused it) and its uniforms.
+extern GLhandleARB compositeProgram;
+extern GLint compositeGlowLocation;
+extern GLint compositeBloomLocation;
 // The grey in which the composite adds the glow.
 const float GlowComposite = 0.44f;
 
