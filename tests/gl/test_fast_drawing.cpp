@@ -5,6 +5,7 @@
 // pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ protected:
             mode->stepAccumulator = 0;
             mode->update(22);
         }
+        // Smoke and sparks renew with the clock and random numbers: held
+        // still, so that both ways draw the same puffs.
+        for (SmokePuff& puff : mode->craft.puffs) puff.expiry = INT32_MAX;
         for (size_t k = 0; k < caseCount; ++k) {
             const FrameCase& c = cases[k];
             SCOPED_TRACE(testing::Message() << "slot " << slot << ", " << c.name);
@@ -145,14 +149,17 @@ protected:
 
 }  // namespace
 
-TEST_F(FastDrawing, ShippedCourseLooksTheSameEveryWay) {
-    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
-    settings[SetGlow] = 1;
-    const std::vector<int> slots = staticSlots(2);
-    ASSERT_GE(slots.size(), 5u);
-    for (int slot : slots)
-        compareAt(slot, everySetting, sizeof everySetting / sizeof everySetting[0],
-                  slot == slots[slots.size() / 2] ? "fast_drawing_gauntlet" : "");
+TEST_F(FastDrawing, ShippedCoursesLookTheSameEveryWay) {
+    for (const char* name : {"09-gauntlet", "ra-twin-lanes"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mode->loadLevel((std::string("maps/") + name + ".slv").c_str()), 0);
+        settings[SetGlow] = 1;
+        const std::vector<int> slots = staticSlots(2);
+        ASSERT_GE(slots.size(), 5u);
+        for (int slot : slots)
+            compareAt(slot, everySetting, sizeof everySetting / sizeof everySetting[0],
+                      slot == slots[slots.size() / 2] ? std::string("fast_drawing_") + name : "");
+    }
 }
 
 TEST_F(FastDrawing, LongLevelLooksTheSameEveryWay) {
