@@ -28,6 +28,7 @@
 
 #include "bench/lane_level.h"
 #include "engine/console.h"
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "program/screens.h"
 #include "engine/gl.h"
@@ -443,6 +444,9 @@ int main(int argc, char** argv) {
     std::printf("- date: %s\n", readCommand("date -u '+%Y-%m-%d %H:%M UTC'").c_str());
     std::printf("- machine: %s cores, %s\n", readCommand("nproc").c_str(),
                 readCommand("grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'").c_str());
+    const char* driverThreads = std::getenv("LP_NUM_THREADS");
+    std::printf("- driver threads (LP_NUM_THREADS): %s; load average before the run: %s\n",
+                driverThreads ? driverThreads : "the driver's choice", readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
     std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
     std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
                 heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);
@@ -688,6 +692,7 @@ int main(int argc, char** argv) {
     currentScreen = screens[ScreenMenu];
     deleteScreens();
     releaseTextures();
+    releaseBackgroundCopies();
     if (shadersActive) releaseGlow();
     freeRoundGeometry();
     SDL_Quit();

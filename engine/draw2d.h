@@ -12,7 +12,12 @@ extern GLuint puffListBase;
 extern bool plainDrawing;
 
 float minFloat(float a, float b);
+// The background over the window: the texture's picture (its middle half
+// with middleHalf 1), tinted by the current colour. Drawn once and copied
+// while nothing it depends on changes.
 void drawBackground(int texture, int middleHalf);
+// Deletes the kept copies of the background (before the GL context goes).
+void releaseBackgroundCopies();
 void buildPuffLists();
 void drawPuff(SmokePuff puff);
 void drawIcon(int x, int top, int icon);

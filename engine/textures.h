@@ -42,6 +42,9 @@ int loadTextures();
 bool setAndReloadTextures(int setting, int value);
 // Releases the whole table (shut-down).
 void releaseTextures();
+// Counts the loads and releases of the table: a GL name may be reused by a
+// new image, so what is kept of a texture's picture keeps its generation.
+extern unsigned textureGeneration;
 
 // The frame pick rule: the frame of entry i at the given step count.
 int textureFrameIndex(int index, int animationTick);
