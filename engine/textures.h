@@ -45,6 +45,10 @@ void releaseTextures();
 // Counts the loads and releases of the table: a GL name may be reused by a
 // new image, so what is kept of a texture's picture keeps its generation.
 extern unsigned textureGeneration;
+// The folder name of the style the table was last built from ("" while no
+// table is loaded). It can differ from the Style setting's folder: a style
+// whose images are missing is never loaded.
+const char* loadedStyleName();
 
 // The frame pick rule: the frame of entry i at the given step count.
 int textureFrameIndex(int index, int animationTick);

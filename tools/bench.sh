@@ -6,6 +6,7 @@
 #                                   and the driver's threads on cores 0 and 1
 #                                   (taskset), the driver told to use 2 threads
 #                                   (LP_NUM_THREADS); combines with --short
+#   bash tools/bench.sh --startup   only the start-up and peak-memory rows
 set -e
 cd "$(dirname "$0")/.."
 cores=
