@@ -1,5 +1,7 @@
 #include "engine/draw2d.h"
 
+#include <SDL/SDL.h>
+
 #include <cstring>
 
 #include "engine/gamestate.h"
@@ -179,6 +181,20 @@ bool copyBackground(int middleHalf) {
     if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] <= 0 || viewport[3] <= 0) return false;
     GLint bound = 0, source = 0, drawBuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    // Only into the window or the glow target, and only a viewport that
+    // lies inside it: the copy is as large as the viewport.
+    int targetWidth = 0, targetHeight = 0;
+    if (bound == 0) {
+        const SDL_Surface* window = SDL_GetVideoSurface();
+        if (window) {
+            targetWidth = window->w;
+            targetHeight = window->h;
+        }
+    } else if (static_cast<GLuint>(bound) == glowFramebuffer) {
+        targetWidth = bloomWidth;
+        targetHeight = bloomHeight;
+    }
+    if (viewport[2] > targetWidth || viewport[3] > targetHeight) return false;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &source);
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     GLfloat tint[4];

@@ -208,3 +208,38 @@ TEST_F(FastDrawing, TheGlowShowsAndTheFrameLeavesItsStateAsTheScreenDid) {
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(GL_TRUE, depthWrites);
 }
+
+TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
+    // Window sizes from 1 x 1 to far beyond the real window, bloom sizes from
+    // 1 x 1 to larger than the window: every kept picture and the composite
+    // stay inside their targets, and the frame is the plain one.
+    struct SizeCase {
+        int width, height, bloomWidth, bloomHeight;
+    };
+    const SizeCase cases[] = {
+        {1, 1, 256, 256}, {1, 1, 1, 1}, {W, H, 1, 1}, {W, H, 2048, 1536}, {4096, 3072, 256, 256}, {W, 1, 1, H},
+    };
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    const int slot = staticSlots(4)[1];
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", bloom " << c.bloomWidth << " x "
+                                        << c.bloomHeight);
+        releaseGlow();
+        bloomWidth = c.bloomWidth;
+        bloomHeight = c.bloomHeight;
+        ASSERT_EQ(0, createGlowTargets());
+        testing::internal::CaptureStdout();
+        loadGlowShaders();
+        testing::internal::GetCapturedStdout();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        settings[SetWidth] = c.width;
+        settings[SetHeight] = c.height;
+        settings[SetBloom] = MaxBloomCount;
+        const FrameCase glow[] = {{"details 3 glow shadows", 3, 1, true}, {"details 3 shadows", 3, 1, false}};
+        compareAt(slot, glow, 2, "");
+    }
+    settings[SetWidth] = W;
+    settings[SetHeight] = H;
+    bloomWidth = bloomHeight = defaultBloomSize;
+}
