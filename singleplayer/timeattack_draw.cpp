@@ -1,6 +1,8 @@
 // The time attack's drawing: the scene and the heads-up display.
 #include "singleplayer/timeattack.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/draw2d.h"
@@ -40,7 +42,17 @@ void TimeAttack::draw() {
     // In the glow pass blending stays on after the halos.
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, glowPass);
 
-    if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
+    if (settings[SetShadows] != 0 && !glowPass) {
+        // Before the shadows come the blocks, their halos (grown by 100) and
+        // the craft, whose model reaches less than 1000 below it. A craft
+        // below the course looks up into the volumes' sides, where their
+        // rounding shows: there they keep their whole length.
+        const long long halo = std::max(singlePlayerHalos.redGrowth, singlePlayerHalos.blueGrowth);
+        const long long lowest = modeLevel.lowestPoint() - halo;
+        const bool above = craft.y - 1000LL > lowest;
+        drawStencilShadows(modeLevel, craft, settings[SetShadowDist],
+                           above ? static_cast<int>(std::max<long long>(lowest, INT_MIN + 1LL)) : INT_MIN);
+    }
 
     drawSmokeAndSparks(craft, rules.source);
     drawJumpBurst(craft, rules.source.ticks());

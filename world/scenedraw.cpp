@@ -1,5 +1,7 @@
 #include "world/scenedraw.h"
 
+#include <algorithm>
+
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
@@ -52,10 +54,16 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
     });
 }
 
-void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist) {
+void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, int lowestReceiver) {
     beginShadowVolumes();
     ShadowDir dir = {0.0f, -1.0f, 0.0f};
-    forNearBlocks(level, craft.z, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
+    const bool trimmed = lowestReceiver != INT_MIN && !plainDrawing;
+    const long long floor = static_cast<long long>(lowestReceiver) - 1000;
+    forNearBlocks(level, craft.z, shadowDist, [&](const Block& b) {
+        int length = ShadowLength;
+        if (trimmed) length = static_cast<int>(std::min<long long>(moverPosition(b).y - floor, ShadowLength));
+        b.drawShadow(&dir, length);
+    });
     craft.drawShadow(&dir);
     darkenShadowedPixels();
 }

@@ -116,12 +116,15 @@ protected:
 
     // The craft running on slot's block for a few steps (the lifts move,
     // the pulse runs), then every setting drawn both ways.
-    void compareAt(int slot, const FrameCase* cases, size_t caseCount, const std::string& shot) {
+    void compareAt(int slot, const FrameCase* cases, size_t caseCount, const std::string& shot, int drop = 0) {
         placeCraft(*mode, slot);
         for (int s = 0; s < 12; ++s) {
             mode->stepAccumulator = 0;
             mode->update(22);
         }
+        // A craft far below the course (falling), its camera with it.
+        mode->craft.y -= drop;
+        mode->craft.camera.eye.y -= drop;
         // Smoke and sparks renew with the clock and random numbers: held
         // still, so that both ways draw the same puffs.
         for (SmokePuff& puff : mode->craft.puffs) puff.expiry = INT32_MAX;
@@ -172,6 +175,15 @@ TEST_F(FastDrawing, LongLevelLooksTheSameEveryWay) {
         compareAt(slot, everySetting, sizeof everySetting / sizeof everySetting[0],
                   f == 0.35 ? "fast_drawing_long_level" : "");
     }
+}
+
+TEST_F(FastDrawing, ShadowsLookTheSameWithTheCraftFarBelowTheCourse) {
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    const FrameCase shadows[] = {{"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}};
+    const std::vector<int> slots = staticSlots(6);
+    for (int drop : {3000, 30000, 120000})
+        for (int slot : slots) compareAt(slot, shadows, 2, drop == 3000 && slot == slots[1] ? "fast_drawing_below" : "", drop);
 }
 
 TEST_F(FastDrawing, GlowAddsTheSameForEveryBloom) {
