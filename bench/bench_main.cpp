@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/lane_level.h"
@@ -295,6 +296,53 @@ void printMemory(const std::vector<double>& startMb, const std::vector<double>& 
                {{{"after start-up and the first frame", show(start, 1), "1.00"}},
                 {{"start-up, then " + heavyName + " at Details 3 + glow + shadows", show(peak, 1),
                   num(peak.median / start.median, 2)}}});
+}
+
+// ------------------------------------------------- where the time goes
+
+// Each pass of the frame ends with glFinish (the driver works behind the
+// calls) and adds its time to its row; the glow pass's rows are apart.
+std::vector<std::pair<std::string, double>> passTimes;
+Clock::time_point passStart;
+
+void timePass(const char* pass) {
+    glFinish();
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double>(now - passStart).count() * 1000.0;
+    passStart = now;
+    const std::string name = std::string(glowPass ? "glow pass: " : "window: ") + pass;
+    for (auto& row : passTimes)
+        if (row.first == name) {
+            row.second += ms;
+            return;
+        }
+    passTimes.push_back({name, ms});
+}
+
+// The mean milliseconds of each pass over frames at the given points.
+std::vector<Row> passBreakdown(TimeAttack& ta, const std::vector<int>& points, int frames) {
+    passTimes.clear();
+    int counted = 0;
+    for (int p : points) {
+        placeCraft(ta, p);
+        renderFrame();
+        for (int f = 0; f < frames; ++f) {
+            glFinish();
+            framePassDone = timePass;
+            passStart = Clock::now();
+            renderFrame();
+            framePassDone = nullptr;
+            ++counted;
+        }
+    }
+    double total = 0;
+    for (const auto& row : passTimes) total += row.second;
+    std::vector<Row> rows;
+    for (const auto& row : passTimes)
+        if (row.second / counted >= 0.005)
+            rows.push_back({{row.first, num(row.second / counted, 2), num(row.second / total * 100.0, 0) + "%"}});
+    rows.push_back({{"whole frame (each pass finished before the next)", num(total / counted, 2), "100%"}});
+    return rows;
 }
 
 // ------------------------------------------------- start-up in a child
@@ -574,6 +622,17 @@ int main(int argc, char** argv) {
                    .c_str(),
                {"setting", "ms per frame", "fps", "x empty frame", "worst point ms", "worst vs 21 ms step"},
                frameRows);
+
+    // 6. Where a frame's time goes, on the heaviest map.
+    if (glowAvailable) {
+        applySetting({"", 3, 1, true});
+        std::vector<Row> passRows = passBreakdown(ta, points, plan.shortMode ? 1 : 10);
+        printTable(("6. Where the time of a Details 3 + glow + shadows frame goes, " + heavyName + ", " +
+                    std::to_string(points.size()) + " points")
+                       .c_str(),
+                   {"pass", "ms", "share"}, passRows);
+        shadersActive = glowAvailable;
+    }
 
     // 2. The step on the heaviest map.
     std::vector<Row> stepRows;

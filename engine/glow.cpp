@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/settings.h"
 
+void (*framePassDone)(const char* pass) = nullptr;
 bool shadersActive = false;
 bool glowPass = false;
 int savedScreenWidth = 0;
@@ -394,11 +395,14 @@ void renderFrame() {
         settings[SetHeight] = bloomHeight;
         glViewport(0, 0, bloomWidth, bloomHeight);
         glowPass = true;
+        passDone("clear");
         currentScreen->draw();
+        passDone("the rest of the scene");
         settings[SetWidth] = savedScreenWidth;
         settings[SetHeight] = savedScreenHeight;
         blurGlowTargets();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        passDone("blur (3 passes)");
     }
 
     const int width = settings[SetWidth];
@@ -409,9 +413,15 @@ void renderFrame() {
     glViewport(0, 0, width, height);
     glowPass = false;
     glDisable(GL_BLEND);
+    passDone("clear");
     currentScreen->draw();
+    passDone("the rest of the scene");
 
-    if (glowRuns()) addGlow(width, height);
+    if (glowRuns()) {
+        addGlow(width, height);
+        passDone("composite of the glow");
+    }
 
     SDL_GL_SwapBuffers();
+    passDone("swap");
 }

@@ -65,3 +65,10 @@ void blurGlowTargets();
 // Deletes the glow objects (shut-down, when shadersActive).
 void releaseGlow();
 void renderFrame();
+
+// Where a frame's time goes: when set (by the benchmark), called after each
+// pass of a frame with the pass's name; null in the game.
+extern void (*framePassDone)(const char* pass);
+inline void passDone(const char* pass) {
+    if (framePassDone) framePassDone(pass);
+}

@@ -19,9 +19,12 @@ void drawSinglePlayerScene(const Craft& craft, const ModeLevel& level) {
     applyCameraProjection(craft.camera, windowAspect());
     lookThroughCamera(craft.camera);
     drawBackground(levelBackgrounds[levelBackground & 3], 0);
+    passDone("background");
     // The blocks, from the far end toward the start.
     drawNearBlocks(level, craft.z, settings[SetDrawDist]);
+    passDone("blocks");
     craft.draw();
+    passDone("craft");
 }
 
 void drawSinglePlayerHalos(const ModeLevel& level, int z, int drawDist, bool blendAfter) {
@@ -41,6 +44,7 @@ void TimeAttack::draw() {
 
     // In the glow pass blending stays on after the halos.
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, glowPass);
+    passDone("halos");
 
     if (settings[SetShadows] != 0 && !glowPass) {
         // Before the shadows come the blocks, their halos (grown by 100) and
@@ -66,6 +70,7 @@ void TimeAttack::draw() {
     }
 
     drawHud();
+    passDone("puffs, ghost, HUD");
 }
 
 void drawRunClock(const Craft& craft) {

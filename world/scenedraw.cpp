@@ -65,7 +65,9 @@ void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDi
         b.drawShadow(&dir, length);
     });
     craft.drawShadow(&dir);
+    passDone("shadow volumes");
     darkenShadowedPixels();
+    passDone("shadow darkening quad");
 }
 
 void drawSmokeAndSparks(Craft& craft, StepSource& source) {
