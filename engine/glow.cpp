@@ -1,9 +1,11 @@
 #include "engine/glow.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
@@ -338,6 +340,55 @@ void releaseGlow() {
 namespace {
 bool glowRuns() { return shadersActive && settings[SetDetails] == 3; }
 
+// A window rectangle that holds every pixel of a band of the glow image
+// that is not black.
+struct GlowBand {
+    int left, bottom, right, top;
+};
+
+// Reads the blurred glow back and finds, for each of eight bands of its
+// rows, the window rectangle over its texels that are not black: the
+// band's own window rows, and its columns with two pixels to spare on each
+// side for the stretch's rounding.
+void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
+    static std::vector<unsigned char> pixels;
+    const int w = bloomWidth, h = bloomHeight;
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT1_EXT);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glPopClientAttrib();
+    const int bandCount = std::min(8, h);
+    for (int b = 0; b < bandCount; ++b) {
+        const int row0 = b * h / bandCount, row1 = (b + 1) * h / bandCount;
+        // The window rows of the band may sample a texel row beyond it.
+        int first = w, last = -1;
+        for (int y = std::max(0, row0 - 1); y < std::min(h, row1 + 1); ++y) {
+            const unsigned char* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
+            for (int x = 0; x < w; ++x) {
+                if (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        if (last < 0) continue;
+        auto scaled = [](long long texel, int size, int texels) { return texel * size / texels; };
+        GlowBand band;
+        band.left = static_cast<int>(std::max(0LL, scaled(first, width, w) - 2));
+        band.right = static_cast<int>(std::min<long long>(width, scaled(last + 1, width, w) + 3));
+        // The bands' rows part the window without overlap: a pixel gets
+        // the glow once.
+        band.bottom = b == 0 ? 0 : static_cast<int>(scaled(row0, height, h));
+        band.top = b == bandCount - 1 ? height : static_cast<int>(scaled(row1, height, h));
+        bands.push_back(band);
+    }
+}
+
 // The composite adds the blurred glow Bloom times over the window. It runs
 // with a state of its own, whatever the screen's draw left behind: unlit,
 // textured, no depth test and no depth writes, in the grey that the glow
@@ -347,7 +398,7 @@ bool glowRuns() { return shadersActive && settings[SetDetails] == 3; }
 // from what the screen left.
 void addGlow(int width, int height) {
     const int bloom = settings[SetBloom];
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -364,9 +415,18 @@ void addGlow(int width, int height) {
         glUseProgramObjectARB(compositeProgram);
         glUniform1iARB(compositeGlowLocation, 0);
         glUniform1fARB(compositeBloomLocation, static_cast<float>(bloom));
-        glBegin(GL_QUADS);
-        quadVertices(0, 0, width, height, 0, 1, 1, 0);
-        glEnd();
+        // Black glow adds nothing: the quad is drawn only inside the
+        // rectangles that hold glow, band by band (the scissor keeps the
+        // quad's pixels where they were).
+        std::vector<GlowBand> bands;
+        findGlowBands(width, height, bands);
+        glEnable(GL_SCISSOR_TEST);
+        for (const GlowBand& band : bands) {
+            glScissor(band.left, band.bottom, band.right - band.left, band.top - band.bottom);
+            glBegin(GL_QUADS);
+            quadVertices(0, 0, width, height, 0, 1, 1, 0);
+            glEnd();
+        }
         glUseProgramObjectARB(0);
     } else {
         glBegin(GL_QUADS);
