@@ -32,13 +32,13 @@
 #include "engine/console.h"
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
-#include "program/screens.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "engine/video.h"
+#include "program/screens.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
@@ -523,7 +523,8 @@ int main(int argc, char** argv) {
                 readCommand("grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'").c_str());
     const char* driverThreads = std::getenv("LP_NUM_THREADS");
     std::printf("- driver threads (LP_NUM_THREADS): %s; load average before the run: %s\n",
-                driverThreads ? driverThreads : "the driver's choice", readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
+                driverThreads ? driverThreads : "the driver's choice",
+                readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
     std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
     std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
                 heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);

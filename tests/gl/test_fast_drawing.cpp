@@ -41,11 +41,11 @@ struct FrameCase {
 };
 
 const FrameCase everySetting[] = {
-    {"details 0", 0, 0, false},          {"details 1", 1, 0, false},
-    {"details 2", 2, 0, false},          {"details 3", 3, 0, false},
-    {"details 0 shadows", 0, 1, false},  {"details 1 shadows", 1, 1, false},
-    {"details 2 shadows", 2, 1, false},  {"details 3 shadows", 3, 1, false},
-    {"details 3 glow", 3, 0, true},      {"details 3 glow shadows", 3, 1, true},
+    {"details 0", 0, 0, false},         {"details 1", 1, 0, false},
+    {"details 2", 2, 0, false},         {"details 3", 3, 0, false},
+    {"details 0 shadows", 0, 1, false}, {"details 1 shadows", 1, 1, false},
+    {"details 2 shadows", 2, 1, false}, {"details 3 shadows", 3, 1, false},
+    {"details 3 glow", 3, 0, true},     {"details 3 glow shadows", 3, 1, true},
 };
 
 class FastDrawing : public DataDirTest {
@@ -183,7 +183,8 @@ TEST_F(FastDrawing, ShadowsLookTheSameWithTheCraftFarBelowTheCourse) {
     const FrameCase shadows[] = {{"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}};
     const std::vector<int> slots = staticSlots(6);
     for (int drop : {3000, 30000, 120000})
-        for (int slot : slots) compareAt(slot, shadows, 2, drop == 3000 && slot == slots[1] ? "fast_drawing_below" : "", drop);
+        for (int slot : slots)
+            compareAt(slot, shadows, 2, drop == 3000 && slot == slots[1] ? "fast_drawing_below" : "", drop);
 }
 
 TEST_F(FastDrawing, GlowAddsTheSameForEveryBloom) {
