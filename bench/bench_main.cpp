@@ -6,7 +6,7 @@
 // repeated runs with half the interquartile range as its spread, and a ratio
 // against a baseline measured in the same run.
 //
-//   vantrel_bench [--short | --profile | --startup]
+//   vantrel_bench [--short | --profile | --startup] [--plain]
 //
 // --short runs every measurement once or twice, only to prove that it still
 // runs (CI). --profile only starts up, draws a few frames and steps on the
@@ -471,6 +471,9 @@ int main(int argc, char** argv) {
     bool profile = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0) profile = true;
+        // The plain way of drawing, for the same figures without the frame's
+        // shortcuts.
+        if (std::strcmp(argv[i], "--plain") == 0) plainDrawing = true;
         if (std::strcmp(argv[i], "--startup") == 0) plan.startupOnly = true;
         if (std::strcmp(argv[i], "--short") == 0) {
             plan.shortMode = true;
@@ -528,6 +531,7 @@ int main(int argc, char** argv) {
     std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
     std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
                 heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);
+    if (plainDrawing) std::printf("- drawn the plain way (--plain): without the frame's shortcuts\n");
     std::printf("- every figure: median ±half the interquartile range over repeated runs\n");
     std::fflush(stdout);
 
