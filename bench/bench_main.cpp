@@ -6,7 +6,7 @@
 // repeated runs with half the interquartile range as its spread, and a ratio
 // against a baseline measured in the same run.
 //
-//   vantrel_bench [--short | --profile | --startup]
+//   vantrel_bench [--short | --profile | --startup] [--plain]
 //
 // --short runs every measurement once or twice, only to prove that it still
 // runs (CI). --profile only starts up, draws a few frames and steps on the
@@ -25,18 +25,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/lane_level.h"
 #include "engine/console.h"
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
-#include "program/screens.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "engine/video.h"
+#include "program/screens.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
@@ -296,6 +298,53 @@ void printMemory(const std::vector<double>& startMb, const std::vector<double>& 
                   num(peak.median / start.median, 2)}}});
 }
 
+// ------------------------------------------------- where the time goes
+
+// Each pass of the frame ends with glFinish (the driver works behind the
+// calls) and adds its time to its row; the glow pass's rows are apart.
+std::vector<std::pair<std::string, double>> passTimes;
+Clock::time_point passStart;
+
+void timePass(const char* pass) {
+    glFinish();
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double>(now - passStart).count() * 1000.0;
+    passStart = now;
+    const std::string name = std::string(glowPass ? "glow pass: " : "window: ") + pass;
+    for (auto& row : passTimes)
+        if (row.first == name) {
+            row.second += ms;
+            return;
+        }
+    passTimes.push_back({name, ms});
+}
+
+// The mean milliseconds of each pass over frames at the given points.
+std::vector<Row> passBreakdown(TimeAttack& ta, const std::vector<int>& points, int frames) {
+    passTimes.clear();
+    int counted = 0;
+    for (int p : points) {
+        placeCraft(ta, p);
+        renderFrame();
+        for (int f = 0; f < frames; ++f) {
+            glFinish();
+            framePassDone = timePass;
+            passStart = Clock::now();
+            renderFrame();
+            framePassDone = nullptr;
+            ++counted;
+        }
+    }
+    double total = 0;
+    for (const auto& row : passTimes) total += row.second;
+    std::vector<Row> rows;
+    for (const auto& row : passTimes)
+        if (row.second / counted >= 0.005)
+            rows.push_back({{row.first, num(row.second / counted, 2), num(row.second / total * 100.0, 0) + "%"}});
+    rows.push_back({{"whole frame (each pass finished before the next)", num(total / counted, 2), "100%"}});
+    return rows;
+}
+
 // ------------------------------------------------- start-up in a child
 
 struct StartupResult {
@@ -422,6 +471,9 @@ int main(int argc, char** argv) {
     bool profile = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0) profile = true;
+        // The plain way of drawing, for the same figures without the frame's
+        // shortcuts.
+        if (std::strcmp(argv[i], "--plain") == 0) plainDrawing = true;
         if (std::strcmp(argv[i], "--startup") == 0) plan.startupOnly = true;
         if (std::strcmp(argv[i], "--short") == 0) {
             plan.shortMode = true;
@@ -472,9 +524,14 @@ int main(int argc, char** argv) {
     std::printf("- date: %s\n", readCommand("date -u '+%Y-%m-%d %H:%M UTC'").c_str());
     std::printf("- machine: %s cores, %s\n", readCommand("nproc").c_str(),
                 readCommand("grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'").c_str());
+    const char* driverThreads = std::getenv("LP_NUM_THREADS");
+    std::printf("- driver threads (LP_NUM_THREADS): %s; load average before the run: %s\n",
+                driverThreads ? driverThreads : "the driver's choice",
+                readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
     std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
     std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
                 heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);
+    if (plainDrawing) std::printf("- drawn the plain way (--plain): without the frame's shortcuts\n");
     std::printf("- every figure: median ±half the interquartile range over repeated runs\n");
     std::fflush(stdout);
 
@@ -570,6 +627,17 @@ int main(int argc, char** argv) {
                    .c_str(),
                {"setting", "ms per frame", "fps", "x empty frame", "worst point ms", "worst vs 21 ms step"},
                frameRows);
+
+    // 6. Where a frame's time goes, on the heaviest map.
+    if (glowAvailable) {
+        applySetting({"", 3, 1, true});
+        std::vector<Row> passRows = passBreakdown(ta, points, plan.shortMode ? 1 : 10);
+        printTable(("6. Where the time of a Details 3 + glow + shadows frame goes, " + heavyName + ", " +
+                    std::to_string(points.size()) + " points")
+                       .c_str(),
+                   {"pass", "ms", "share"}, passRows);
+        shadersActive = glowAvailable;
+    }
 
     // 2. The step on the heaviest map.
     std::vector<Row> stepRows;
@@ -712,6 +780,7 @@ int main(int argc, char** argv) {
     currentScreen = screens[ScreenMenu];
     deleteScreens();
     releaseTextures();
+    releaseBackgroundCopies();
     if (shadersActive) releaseGlow();
     freeRoundGeometry();
     SDL_Quit();

@@ -1,11 +1,18 @@
 #include "engine/draw2d.h"
 
+#include <SDL/SDL.h>
+
+#include <cstring>
+
 #include "engine/gamestate.h"
+#include "engine/glow.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "engine/video.h"
 
 GLuint puffListBase = 0;
+bool plainDrawing = false;
 
 float minFloat(float a, float b) { return a < b ? a : b; }
 
@@ -95,11 +102,9 @@ void setWireframeDrawing(bool lines) {
     }
 }
 
-void drawBackground(int texture, int middleHalf) {
-    if (wireframe) setWireframeDrawing(false);
-    bindTexture(texture);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+namespace {
+// The background quad over the window (or the viewport it is drawn in).
+void backgroundQuad(int middleHalf) {
     beginWindow2D();
     const int width = settings[SetWidth];
     const int height = settings[SetHeight];
@@ -108,6 +113,140 @@ void drawBackground(int texture, int middleHalf) {
     quadVertices(0, 0, width, height, 0.0f, 0.999f, m, 1.0f - m);
     glEnd();
     endWindow2D();
+}
+
+// The background drawn once into a framebuffer of its own and copied from
+// there while nothing it depends on changes: the texture (and the table's
+// generation), the middle half, the tint, the window size and the viewport's
+// size. One copy for the window and one for the glow target, whose sizes
+// differ. A copy needs the framebuffer entry points and the blit.
+struct CachedBackground {
+    GLuint framebuffer = 0, texture = 0;
+    int width = 0, height = 0;  // of the copy (the viewport)
+    GLuint source = 0;
+    unsigned generation = 0;
+    int middleHalf = -1;
+    int windowWidth = 0, windowHeight = 0;
+    GLfloat tint[4] = {0, 0, 0, 0};
+    bool valid = false;
+};
+CachedBackground cachedBackgrounds[2];
+PFNGLBLITFRAMEBUFFEREXTPROC blitFramebuffer = nullptr;
+bool blitLooked = false;
+
+bool canCopyBackgrounds() {
+    if (!blitLooked) {
+        blitLooked = true;
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (extensions && std::strstr(extensions, "GL_EXT_framebuffer_blit"))
+            blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFEREXTPROC>(getGLProcAddress("glBlitFramebufferEXT"));
+    }
+    return blitFramebuffer && glBindFramebufferEXT && glGenFramebuffersEXT && glFramebufferTexture2DEXT &&
+           glCheckFramebufferStatusEXT && glDeleteFramebuffersEXT;
+}
+
+void dropCopy(CachedBackground& c) {
+    if (c.framebuffer) glDeleteFramebuffersEXT(1, &c.framebuffer);
+    if (c.texture) glDeleteTextures(1, &c.texture);
+    c = CachedBackground();
+}
+
+// Makes the copy's framebuffer of the given size; false when the GL can't.
+bool sizeCopy(CachedBackground& c, int width, int height) {
+    if (c.framebuffer && c.width == width && c.height == height) return true;
+    dropCopy(c);
+    glGenTextures(1, &c.texture);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffersEXT(1, &c.framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, c.framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, c.texture, 0);
+    const bool complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    c.width = width;
+    c.height = height;
+    return complete;
+}
+
+// Copies the background into the viewport from its kept picture, drawing
+// that first when it is missing or out of date. False when it can't: the
+// caller then draws the quad itself.
+bool copyBackground(int middleHalf) {
+    // The quad replaces what is below it only with blending off; a viewport
+    // away from the corner would place the quad's pixels differently.
+    if (plainDrawing || wireframe || glIsEnabled(GL_BLEND) || !canCopyBackgrounds()) return false;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] <= 0 || viewport[3] <= 0) return false;
+    GLint bound = 0, source = 0, drawBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    // Only into the window or the glow target, and only a viewport that
+    // lies inside it: the copy is as large as the viewport.
+    int targetWidth = 0, targetHeight = 0;
+    if (bound == 0) {
+        const SDL_Surface* window = SDL_GetVideoSurface();
+        if (window) {
+            targetWidth = window->w;
+            targetHeight = window->h;
+        }
+    } else if (static_cast<GLuint>(bound) == glowFramebuffer) {
+        targetWidth = bloomWidth;
+        targetHeight = bloomHeight;
+    }
+    if (viewport[2] > targetWidth || viewport[3] > targetHeight) return false;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &source);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    GLfloat tint[4];
+    glGetFloatv(GL_CURRENT_COLOR, tint);
+    CachedBackground& c = cachedBackgrounds[glowPass ? 1 : 0];
+    const bool same = c.valid && c.source == static_cast<GLuint>(source) && c.generation == textureGeneration &&
+                      c.middleHalf == middleHalf && c.width == viewport[2] && c.height == viewport[3] &&
+                      c.windowWidth == settings[SetWidth] && c.windowHeight == settings[SetHeight] &&
+                      std::memcmp(c.tint, tint, sizeof tint) == 0;
+    if (!same) {
+        c.valid = false;
+        if (!sizeCopy(c, viewport[2], viewport[3])) {
+            dropCopy(c);
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
+            return false;
+        }
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, c.framebuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
+        backgroundQuad(middleHalf);
+        c.valid = true;
+        c.source = static_cast<GLuint>(source);
+        c.generation = textureGeneration;
+        c.middleHalf = middleHalf;
+        c.windowWidth = settings[SetWidth];
+        c.windowHeight = settings[SetHeight];
+        std::memcpy(c.tint, tint, sizeof tint);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
+        glDrawBuffer(static_cast<GLenum>(drawBuffer));
+    }
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, c.framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    blitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
+    return true;
+}
+}  // namespace
+
+void releaseBackgroundCopies() {
+    for (CachedBackground& c : cachedBackgrounds)
+        if (c.framebuffer || c.texture) dropCopy(c);
+    blitLooked = false;
+    blitFramebuffer = nullptr;
+}
+
+void drawBackground(int texture, int middleHalf) {
+    if (wireframe) setWireframeDrawing(false);
+    bindTexture(texture);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    if (!copyBackground(middleHalf)) backgroundQuad(middleHalf);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     if (wireframe) setWireframeDrawing(true);

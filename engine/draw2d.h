@@ -6,8 +6,18 @@
 
 extern GLuint puffListBase;
 
+// Draw every frame the plain way: without the shortcuts that give the same
+// picture faster (one composite quad, the cached background, the trimmed
+// shadow volumes). Off in the game; the tests compare both ways.
+extern bool plainDrawing;
+
 float minFloat(float a, float b);
+// The background over the window: the texture's picture (its middle half
+// with middleHalf 1), tinted by the current colour. Drawn once and copied
+// while nothing it depends on changes.
 void drawBackground(int texture, int middleHalf);
+// Deletes the kept copies of the background (before the GL context goes).
+void releaseBackgroundCopies();
 void buildPuffLists();
 void drawPuff(SmokePuff puff);
 void drawIcon(int x, int top, int icon);

@@ -1,5 +1,6 @@
 // Start-up, the frame loop and shut-down.
 #include "engine/console.h"
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/textures.h"
@@ -31,6 +32,7 @@ int runGame(void (*createScreens)()) {
 
     deleteScreens();
     releaseTextures();
+    releaseBackgroundCopies();
     if (shadersActive) releaseGlow();
     freeRoundGeometry();
     SDL_Quit();

@@ -1,15 +1,18 @@
 #include "engine/glow.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
 
+void (*framePassDone)(const char* pass) = nullptr;
 bool shadersActive = false;
 bool glowPass = false;
 int savedScreenWidth = 0;
@@ -27,6 +30,9 @@ GLint blurhPixsizeLocation = -1;
 GLint blurvBlurredLocation = -1;
 GLint blurvPixsizeLocation = -1;
 GLint filterTexLocation = -1;
+GLhandleARB compositeProgram = 0;
+GLint compositeGlowLocation = -1;
+GLint compositeBloomLocation = -1;
 
 PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
 PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
@@ -150,6 +156,38 @@ void drawTargetQuad() {
     glEnd();
     endWindow2D();
 }
+
+// The composite's one quad: each channel of the glow times the colour,
+// rounded to 8 bits as the framebuffer rounds it, then Bloom times that,
+// saturated. Null when the GL refuses it; the composite then draws its
+// Bloom quads.
+const char* const compositeSource =
+    "uniform sampler2D glow;\n"
+    "uniform float bloom;\n"
+    "void main() {\n"
+    "    vec4 once = floor(texture2D(glow, gl_TexCoord[0].st) * gl_Color * 255.0 + 0.5) / 255.0;\n"
+    "    gl_FragColor = min(bloom * once, 1.0);\n"
+    "}\n";
+
+GLhandleARB buildCompositeProgram() {
+    GLhandleARB program = glCreateProgramObjectARB();
+    GLhandleARB shader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    glAttachObjectARB(program, shader);
+    const GLcharARB* source = compositeSource;
+    glShaderSourceARB(shader, 1, &source, nullptr);
+    glCompileShaderARB(shader);
+    glLinkProgramARB(program);
+    glDeleteObjectARB(shader);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    compositeGlowLocation = glGetUniformLocationARB(program, "glow");
+    compositeBloomLocation = glGetUniformLocationARB(program, "bloom");
+    if (!linked || compositeGlowLocation < 0 || compositeBloomLocation < 0) {
+        glDeleteObjectARB(program);
+        return 0;
+    }
+    return program;
+}
 }  // namespace
 
 int loadExtensions() {
@@ -250,6 +288,7 @@ void loadGlowShaders() {
     blurvProgram = buildProgram("shaders/blurv.frag", "blurred", &blurvBlurredLocation, "pixsize",
                                 &blurvPixsizeLocation);
     filterProgram = buildProgram("shaders/filter.frag", "tex", &filterTexLocation, nullptr, nullptr);
+    compositeProgram = buildCompositeProgram();
 }
 
 void blurGlowTargets() {
@@ -288,7 +327,8 @@ void releaseGlow() {
     glDeleteObjectARB(blurvProgram);
     glDeleteObjectARB(blurhProgram);
     glDeleteObjectARB(filterProgram);
-    blurvProgram = blurhProgram = filterProgram = 0;
+    if (compositeProgram) glDeleteObjectARB(compositeProgram);
+    blurvProgram = blurhProgram = filterProgram = compositeProgram = 0;
     glDeleteTextures(1, &glowTextureA);
     glDeleteTextures(1, &glowTextureB);
     glowTextureA = glowTextureB = 0;
@@ -299,6 +339,105 @@ void releaseGlow() {
 
 namespace {
 bool glowRuns() { return shadersActive && settings[SetDetails] == 3; }
+
+// A window rectangle that holds every pixel of a band of the glow image
+// that is not black.
+struct GlowBand {
+    int left, bottom, right, top;
+};
+
+// Reads the blurred glow back and finds, for each of eight bands of its
+// rows, the window rectangle over its texels that are not black: the
+// band's own window rows, and its columns with two pixels to spare on each
+// side for the stretch's rounding.
+void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
+    static std::vector<unsigned char> pixels;
+    const int w = bloomWidth, h = bloomHeight;
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT1_EXT);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glPopClientAttrib();
+    const int bandCount = std::min(8, h);
+    for (int b = 0; b < bandCount; ++b) {
+        const int row0 = b * h / bandCount, row1 = (b + 1) * h / bandCount;
+        // The window rows of the band may sample a texel row beyond it.
+        int first = w, last = -1;
+        for (int y = std::max(0, row0 - 1); y < std::min(h, row1 + 1); ++y) {
+            const unsigned char* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
+            for (int x = 0; x < w; ++x) {
+                if (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        if (last < 0) continue;
+        auto scaled = [](long long texel, int size, int texels) { return texel * size / texels; };
+        GlowBand band;
+        band.left = static_cast<int>(std::max(0LL, scaled(first, width, w) - 2));
+        band.right = static_cast<int>(std::min<long long>(width, scaled(last + 1, width, w) + 3));
+        // The bands' rows part the window without overlap: a pixel gets
+        // the glow once.
+        band.bottom = b == 0 ? 0 : static_cast<int>(scaled(row0, height, h));
+        band.top = b == bandCount - 1 ? height : static_cast<int>(scaled(row1, height, h));
+        bands.push_back(band);
+    }
+}
+
+// The composite adds the blurred glow Bloom times over the window. It runs
+// with a state of its own, whatever the screen's draw left behind: unlit,
+// textured, no depth test and no depth writes, in the grey that the glow
+// always had when the screen's last lit drawing faced away from the lights
+// (0.44: GL's default ambient light and material). The current colour,
+// normal and the enables are restored afterwards, so the next frame starts
+// from what the screen left.
+void addGlow(int width, int height) {
+    const int bloom = settings[SetBloom];
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(GlowComposite, GlowComposite, GlowComposite, 1.0f);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    beginWindow2D();
+    glBindTexture(GL_TEXTURE_2D, glowTextureB);
+    if (bloom > 0 && compositeProgram && !plainDrawing) {
+        // One quad that adds min(1, Bloom x the glow rounded to 8 bits), as
+        // Bloom quads that each add the rounded glow and saturate do.
+        glUseProgramObjectARB(compositeProgram);
+        glUniform1iARB(compositeGlowLocation, 0);
+        glUniform1fARB(compositeBloomLocation, static_cast<float>(bloom));
+        // Black glow adds nothing: the quad is drawn only inside the
+        // rectangles that hold glow, band by band (the scissor keeps the
+        // quad's pixels where they were).
+        std::vector<GlowBand> bands;
+        findGlowBands(width, height, bands);
+        glEnable(GL_SCISSOR_TEST);
+        for (const GlowBand& band : bands) {
+            glScissor(band.left, band.bottom, band.right - band.left, band.top - band.bottom);
+            glBegin(GL_QUADS);
+            quadVertices(0, 0, width, height, 0, 1, 1, 0);
+            glEnd();
+        }
+        glUseProgramObjectARB(0);
+    } else {
+        glBegin(GL_QUADS);
+        for (int i = 0; i < bloom; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
+        glEnd();
+    }
+    endWindow2D();
+    glPopAttrib();
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
 }  // namespace
 
 void renderFrame() {
@@ -316,11 +455,14 @@ void renderFrame() {
         settings[SetHeight] = bloomHeight;
         glViewport(0, 0, bloomWidth, bloomHeight);
         glowPass = true;
+        passDone("clear");
         currentScreen->draw();
+        passDone("the rest of the scene");
         settings[SetWidth] = savedScreenWidth;
         settings[SetHeight] = savedScreenHeight;
         blurGlowTargets();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        passDone("blur (3 passes)");
     }
 
     const int width = settings[SetWidth];
@@ -331,21 +473,15 @@ void renderFrame() {
     glViewport(0, 0, width, height);
     glowPass = false;
     glDisable(GL_BLEND);
+    passDone("clear");
     currentScreen->draw();
+    passDone("the rest of the scene");
 
     if (glowRuns()) {
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        beginWindow2D();
-        glBindTexture(GL_TEXTURE_2D, glowTextureB);
-        glBegin(GL_QUADS);
-        for (int i = 0; i < settings[SetBloom]; ++i) quadVertices(0, 0, width, height, 0, 1, 1, 0);
-        glEnd();
-        endWindow2D();
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
+        addGlow(width, height);
+        passDone("composite of the glow");
     }
 
     SDL_GL_SwapBuffers();
+    passDone("swap");
 }

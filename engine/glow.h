@@ -20,6 +20,12 @@ extern GLint blurhPixsizeLocation;
 extern GLint blurvBlurredLocation;
 extern GLint blurvPixsizeLocation;
 extern GLint filterTexLocation;
+// The composite's one-quad program (0 when the GL refused it) and its uniforms.
+extern GLhandleARB compositeProgram;
+extern GLint compositeGlowLocation;
+extern GLint compositeBloomLocation;
+// The grey in which the composite adds the glow.
+const float GlowComposite = 0.44f;
 
 // The extensions the glow needs, in the order they are tested.
 const int GlowExtensionCount = 6;
@@ -59,3 +65,10 @@ void blurGlowTargets();
 // Deletes the glow objects (shut-down, when shadersActive).
 void releaseGlow();
 void renderFrame();
+
+// Where a frame's time goes: when set (by the benchmark), called after each
+// pass of a frame with the pass's name; null in the game.
+extern void (*framePassDone)(const char* pass);
+inline void passDone(const char* pass) {
+    if (framePassDone) framePassDone(pass);
+}

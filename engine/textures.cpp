@@ -263,7 +263,10 @@ void bindTexture(int index, int animationTick) {
     glBindTexture(GL_TEXTURE_2D, textureName(index, animationTick));
 }
 
+unsigned textureGeneration = 0;
+
 void releaseTextures() {
+    ++textureGeneration;
     for (int i = 0; i < TextureCount; ++i) {
         if (!textureTable[i]) continue;
         int n = textureFrames[i] > 0 ? textureFrames[i] : 1;
@@ -275,6 +278,7 @@ void releaseTextures() {
 }
 
 int loadTextures() {
+    ++textureGeneration;
     int count = 0;
     char** styles = listStyles(&count);
     styleCount = count;

@@ -42,6 +42,9 @@ int loadTextures();
 bool setAndReloadTextures(int setting, int value);
 // Releases the whole table (shut-down).
 void releaseTextures();
+// Counts the loads and releases of the table: a GL name may be reused by a
+// new image, so what is kept of a texture's picture keeps its generation.
+extern unsigned textureGeneration;
 // The folder name of the style the table was last built from ("" while no
 // table is loaded). It can differ from the Style setting's folder: a style
 // whose images are missing is never loaded.

@@ -1,6 +1,8 @@
 // The time attack's drawing: the scene and the heads-up display.
 #include "singleplayer/timeattack.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/draw2d.h"
@@ -17,9 +19,12 @@ void drawSinglePlayerScene(const Craft& craft, const ModeLevel& level) {
     applyCameraProjection(craft.camera, windowAspect());
     lookThroughCamera(craft.camera);
     drawBackground(levelBackgrounds[levelBackground & 3], 0);
+    passDone("background");
     // The blocks, from the far end toward the start.
     drawNearBlocks(level, craft.z, settings[SetDrawDist]);
+    passDone("blocks");
     craft.draw();
+    passDone("craft");
 }
 
 void drawSinglePlayerHalos(const ModeLevel& level, int z, int drawDist, bool blendAfter) {
@@ -39,8 +44,19 @@ void TimeAttack::draw() {
 
     // In the glow pass blending stays on after the halos.
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, glowPass);
+    passDone("halos");
 
-    if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
+    if (settings[SetShadows] != 0 && !glowPass) {
+        // Before the shadows come the blocks, their halos (grown by 100) and
+        // the craft, whose model reaches less than 1000 below it. A craft
+        // below the course looks up into the volumes' sides, where their
+        // rounding shows: there they keep their whole length.
+        const long long halo = std::max(singlePlayerHalos.redGrowth, singlePlayerHalos.blueGrowth);
+        const long long lowest = modeLevel.lowestPoint() - halo;
+        const bool above = craft.y - 1000LL > lowest;
+        drawStencilShadows(modeLevel, craft, settings[SetShadowDist],
+                           above ? static_cast<int>(std::max<long long>(lowest, INT_MIN + 1LL)) : INT_MIN);
+    }
 
     drawSmokeAndSparks(craft, rules.source);
     drawJumpBurst(craft, rules.source.ticks());
@@ -54,6 +70,7 @@ void TimeAttack::draw() {
     }
 
     drawHud();
+    passDone("puffs, ghost, HUD");
 }
 
 void drawRunClock(const Craft& craft) {

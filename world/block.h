@@ -98,6 +98,8 @@ struct ShadowDir {
     float y;
     float z;
 };
+// How far shadow volumes reach along it.
+const int ShadowLength = 100000;
 
 // The step counter of the running game mode: animation frames are picked from
 // it. The modes reset and advance it.
@@ -138,13 +140,14 @@ struct Block {
     // and no pulse tint. Leaves the current colour as it found it.
     void draw(bool simple, int distance) const;
 
-    // The shadow volume over the block's top rectangle, extruded 100000 units
-    // along direction, closed and wound outward.
-    void drawShadowVolume(const ShadowDir* direction) const;
+    // The shadow volume over the block's top rectangle, extruded length
+    // units (100000 unless a scene knows it can stop sooner) along direction,
+    // closed and wound outward.
+    void drawShadowVolume(const ShadowDir* direction, int length = ShadowLength) const;
     // The two z-fail stencil passes over the volume. The caller has switched
     // colour and depth writes off, the stencil test and a polygon offset on.
     // Leaves back faces culled.
-    void drawShadow(const ShadowDir* direction) const;
+    void drawShadow(const ShadowDir* direction, int length = ShadowLength) const;
 };
 
 // A level slot: its kind and the block it owns.

@@ -1,5 +1,7 @@
 #include "world/scenedraw.h"
 
+#include <algorithm>
+
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
@@ -56,12 +58,27 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
     else forBlocksAhead(level, z, drawDist, halo);
 }
 
-void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist) {
+void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, int lowestReceiver) {
     beginShadowVolumes();
     ShadowDir dir = {0.0f, -1.0f, 0.0f};
-    forNearBlocks(level, craft.z, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
+    const bool trimmed = lowestReceiver != INT_MIN && !plainDrawing;
+    const long long floor = static_cast<long long>(lowestReceiver) - 1000;
+    // Where the volumes lie on the window: no pixel outside is in shadow.
+    ShadowedRect shadowed;
+    forNearBlocks(level, craft.z, shadowDist, [&](const Block& b) {
+        int length = ShadowLength;
+        if (trimmed) length = static_cast<int>(std::min<long long>(moverPosition(b).y - floor, ShadowLength));
+        b.drawShadow(&dir, length);
+        const Vec3 p = moverPosition(b);
+        shadowed.addBox(static_cast<double>(p.x) - b.sizeX - 1, static_cast<double>(p.y) - length - 1, p.z - 1.0,
+                        p.x + 1.0, p.y + 1.0, static_cast<double>(p.z) + b.sizeZ + 1);
+    });
     craft.drawShadow(&dir);
-    darkenShadowedPixels();
+    shadowed.addBox(craft.x - 201.0, craft.y - 10001.0, craft.z - 201.0, craft.x + 201.0, craft.y - 89.0,
+                    craft.z + 201.0);
+    passDone("shadow volumes");
+    darkenShadowedPixels(plainDrawing ? nullptr : shadowed.rect());
+    passDone("shadow darkening quad");
 }
 
 void drawCraftShadows(const Craft& first, const Craft& second) {

@@ -2,6 +2,7 @@
 // same way: the camera's projection and look, the block walks with their
 // halos and shadows, and the craft's smoke, sparks and jump burst.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "engine/utility.h"
@@ -47,7 +48,11 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
 
 // The single-player stencil shadows: the block shadows of the walk with
 // Shadow-Dist, the craft's shadow, then the pixels in a shadow darkened.
-void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist);
+// lowestReceiver: the lowest height that anything drawn before the shadows
+// reaches (INT_MIN when unknown); the block volumes then end 1000 below it
+// instead of 100000 below their tops, which counts the same in every pixel
+// and fills far less.
+void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, int lowestReceiver = INT_MIN);
 
 // The two-player modes' craft shadows (no block casts one): the shadow
 // volumes of both crafts, first then second, then the pixels in a shadow

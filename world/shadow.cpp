@@ -6,17 +6,17 @@
 #include "world/shadowpass.h"
 
 namespace {
-// A far corner: the corner plus 100000 along the direction, truncated and
+// A far corner: the corner plus length along the direction, truncated and
 // held within the int range.
-int farValue(int value, float direction) {
-    double v = static_cast<double>(static_cast<float>(value) + 100000.0f * direction);
+int farValue(int value, float direction, int length) {
+    double v = static_cast<double>(static_cast<float>(value) + static_cast<float>(length) * direction);
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v);
 }
 }  // namespace
 
-void Block::drawShadowVolume(const ShadowDir* direction) const {
+void Block::drawShadowVolume(const ShadowDir* direction, int length) const {
     const ShadowDir d = direction ? *direction : ShadowDir{0.0f, -1.0f, 0.0f};
     const Vec3 p = moverPosition(*this);
     const int left = static_cast<int>(static_cast<long long>(p.x) - sizeX);
@@ -24,9 +24,9 @@ void Block::drawShadowVolume(const ShadowDir* direction) const {
     const int near[4][3] = {{p.x, p.y, far}, {p.x, p.y, p.z}, {left, p.y, p.z}, {left, p.y, far}};
     int ext[4][3];
     for (int i = 0; i < 4; i++) {
-        ext[i][0] = farValue(near[i][0], d.x);
-        ext[i][1] = farValue(near[i][1], d.y);
-        ext[i][2] = farValue(near[i][2], d.z);
+        ext[i][0] = farValue(near[i][0], d.x, length);
+        ext[i][1] = farValue(near[i][1], d.y, length);
+        ext[i][2] = farValue(near[i][2], d.z, length);
     }
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= 4; i++) {
@@ -48,6 +48,6 @@ void Block::drawShadowVolume(const ShadowDir* direction) const {
     glEnd();
 }
 
-void Block::drawShadow(const ShadowDir* direction) const {
-    countShadowVolume([&] { drawShadowVolume(direction); });
+void Block::drawShadow(const ShadowDir* direction, int length) const {
+    countShadowVolume([&] { drawShadowVolume(direction, length); });
 }

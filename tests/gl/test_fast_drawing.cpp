@@ -1,0 +1,258 @@
+// The frame's shortcuts (one composite quad, the cached background, the
+// trimmed shadow volumes ...) must draw the very picture that the plain way
+// draws: the time attack at many points of a course, at every Details level,
+// with and without shadows and glow, whole frames of renderFrame compared
+// pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/lane_level.h"
+#include "engine/draw2d.h"
+#include "engine/gamestate.h"
+#include "engine/gl.h"
+#include "engine/glow.h"
+#include "engine/settings.h"
+#include "engine/textures.h"
+#include "singleplayer/records.h"
+#include "singleplayer/timeattack.h"
+#include "support/gl_window.h"
+#include "support/testdir.h"
+#include "world/round.h"
+
+namespace {
+
+const int W = 1024, H = 768;
+
+class NoResultScreen : public Gamestate {
+public:
+    void enter() override {}
+    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
+    void draw() override {}
+    void update(int) override {}
+};
+
+struct FrameCase {
+    const char* name;
+    int details, shadows;
+    bool glow;
+};
+
+const FrameCase everySetting[] = {
+    {"details 0", 0, 0, false},         {"details 1", 1, 0, false},
+    {"details 2", 2, 0, false},         {"details 3", 3, 0, false},
+    {"details 0 shadows", 0, 1, false}, {"details 1 shadows", 1, 1, false},
+    {"details 2 shadows", 2, 1, false}, {"details 3 shadows", 3, 1, false},
+    {"details 3 glow", 3, 0, true},     {"details 3 glow shadows", 3, 1, true},
+};
+
+class FastDrawing : public DataDirTest {
+protected:
+    TimeAttack* mode = nullptr;
+    NoResultScreen noResult;
+    Gamestate* savedScreen = nullptr;
+    bool glowReady = false;
+
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::openWithDefaultSettings(W, H);
+        ASSERT_EQ(loadTextures(), 0);
+        buildRoundGeometry();
+        glowReady = loadExtensions() == 0 && createGlowTargets() == 0;
+        ASSERT_TRUE(glowReady) << "this GL offers the glow";
+        testing::internal::CaptureStdout();
+        loadGlowShaders();
+        testing::internal::GetCapturedStdout();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        selectedMap = -1;
+        mode = new TimeAttack();
+        screens[ScreenLevelEnd] = &noResult;
+        savedScreen = currentScreen;
+        currentScreen = mode;
+    }
+    void TearDown() override {
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        currentScreen = savedScreen;
+        delete mode;
+        screens[ScreenLevelEnd] = nullptr;
+        if (glowReady) releaseGlow();
+        shadersActive = false;
+        plainDrawing = false;
+        releaseTextures();
+        freeRoundGeometry();
+        selectedMap = 0;
+        glDisable(GL_STENCIL_TEST);
+        glColor4f(1, 1, 1, 1);
+        DataDirTest::TearDown();
+    }
+
+    void apply(const FrameCase& c) {
+        settings[SetDetails] = c.details;
+        settings[SetShadows] = c.shadows;
+        shadersActive = c.glow;
+    }
+
+    // Two frames the given way (the second starts from the state the first
+    // left, as in the game); the second one's picture.
+    std::vector<unsigned char> frame(bool plain) {
+        plainDrawing = plain;
+        renderFrame();
+        renderFrame();
+        glFinish();
+        std::vector<unsigned char> p = vt::readPixels(0, 0, W, H);
+        plainDrawing = false;
+        return p;
+    }
+
+    // Pixels that differ between two pictures.
+    static int differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < a.size(); i += 3)
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+        return n;
+    }
+
+    // The craft running on slot's block for a few steps (the lifts move,
+    // the pulse runs), then every setting drawn both ways.
+    void compareAt(int slot, const FrameCase* cases, size_t caseCount, const std::string& shot, int drop = 0) {
+        placeCraft(*mode, slot);
+        for (int s = 0; s < 12; ++s) {
+            mode->stepAccumulator = 0;
+            mode->update(22);
+        }
+        // A craft far below the course (falling), its camera with it.
+        mode->craft.y -= drop;
+        mode->craft.camera.eye.y -= drop;
+        // Smoke and sparks renew with the clock and random numbers: held
+        // still, so that both ways draw the same puffs.
+        for (SmokePuff& puff : mode->craft.puffs) puff.expiry = INT32_MAX;
+        for (size_t k = 0; k < caseCount; ++k) {
+            const FrameCase& c = cases[k];
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ", " << c.name);
+            apply(c);
+            const std::vector<unsigned char> plain = frame(true);
+            const std::vector<unsigned char> fast = frame(false);
+            if (!shot.empty() && k + 1 == caseCount) vt::screenshot(shot);
+            EXPECT_EQ(0, differences(plain, fast)) << "the fast picture differs from the plain one";
+        }
+    }
+
+    std::vector<int> staticSlots(int every) {
+        std::vector<int> slots;
+        for (int i = 0; i < mode->objectCount; i += every) {
+            int j = i;
+            while (j > 0 && mode->levelObjects[j].block->movePeriod != 0) --j;
+            if (slots.empty() || slots.back() != j) slots.push_back(j);
+        }
+        return slots;
+    }
+};
+
+}  // namespace
+
+TEST_F(FastDrawing, ShippedCoursesLookTheSameEveryWay) {
+    for (const char* name : {"09-gauntlet", "ra-twin-lanes"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mode->loadLevel((std::string("maps/") + name + ".slv").c_str()), 0);
+        settings[SetGlow] = 1;
+        const std::vector<int> slots = staticSlots(2);
+        ASSERT_GE(slots.size(), 5u);
+        for (int slot : slots)
+            compareAt(slot, everySetting, sizeof everySetting / sizeof everySetting[0],
+                      slot == slots[slots.size() / 2] ? std::string("fast_drawing_") + name : "");
+    }
+}
+
+TEST_F(FastDrawing, LongLevelLooksTheSameEveryWay) {
+    ASSERT_TRUE(writeLaneLevel("maps/long.slv", 2000, 30000, 1));
+    ASSERT_EQ(mode->loadLevel("maps/long.slv"), 0);
+    settings[SetGlow] = 1;
+    for (double f : {0.0, 0.35, 0.7, 0.97}) {
+        int slot = static_cast<int>(f * (mode->objectCount - 1));
+        while (slot > 0 && mode->levelObjects[slot].block->x != 1000) --slot;
+        compareAt(slot, everySetting, sizeof everySetting / sizeof everySetting[0],
+                  f == 0.35 ? "fast_drawing_long_level" : "");
+    }
+}
+
+TEST_F(FastDrawing, ShadowsLookTheSameWithTheCraftFarBelowTheCourse) {
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    const FrameCase shadows[] = {{"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}};
+    const std::vector<int> slots = staticSlots(6);
+    for (int drop : {3000, 30000, 120000})
+        for (int slot : slots)
+            compareAt(slot, shadows, 2, drop == 3000 && slot == slots[1] ? "fast_drawing_below" : "", drop);
+}
+
+TEST_F(FastDrawing, GlowAddsTheSameForEveryBloom) {
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    const FrameCase glow[] = {{"details 3 glow shadows", 3, 1, true}};
+    const std::vector<int> slots = staticSlots(6);
+    for (int bloom : {0, 1, 2, 3, 5, 16}) {
+        SCOPED_TRACE(testing::Message() << "Bloom " << bloom);
+        settings[SetBloom] = bloom;
+        for (int slot : slots) compareAt(slot, glow, 1, "");
+    }
+}
+
+TEST_F(FastDrawing, TheGlowShowsAndTheFrameLeavesItsStateAsTheScreenDid) {
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    placeCraft(*mode, staticSlots(4)[1]);
+    apply({"", 3, 1, false});
+    const std::vector<unsigned char> without = frame(false);
+    apply({"", 3, 1, true});
+    const std::vector<unsigned char> with = frame(false);
+    EXPECT_GT(differences(without, with), W * H / 20) << "the glow changes the picture";
+    // The screen's colour, lighting and depth test are what the next frame
+    // starts from (the background takes the clock's grey).
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(0.9f, colour[0]);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(GL_TRUE, depthWrites);
+}
+
+TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
+    // Window sizes from 1 x 1 to far beyond the real window, bloom sizes from
+    // 1 x 1 to larger than the window: every kept picture and the composite
+    // stay inside their targets, and the frame is the plain one.
+    struct SizeCase {
+        int width, height, bloomWidth, bloomHeight;
+    };
+    const SizeCase cases[] = {
+        {1, 1, 256, 256}, {1, 1, 1, 1}, {W, H, 1, 1}, {W, H, 2048, 1536}, {4096, 3072, 256, 256}, {W, 1, 1, H},
+    };
+    ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
+    settings[SetGlow] = 1;
+    const int slot = staticSlots(4)[1];
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", bloom " << c.bloomWidth << " x "
+                                        << c.bloomHeight);
+        releaseGlow();
+        bloomWidth = c.bloomWidth;
+        bloomHeight = c.bloomHeight;
+        ASSERT_EQ(0, createGlowTargets());
+        testing::internal::CaptureStdout();
+        loadGlowShaders();
+        testing::internal::GetCapturedStdout();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        settings[SetWidth] = c.width;
+        settings[SetHeight] = c.height;
+        settings[SetBloom] = MaxBloomCount;
+        const FrameCase glow[] = {{"details 3 glow shadows", 3, 1, true}, {"details 3 shadows", 3, 1, false}};
+        compareAt(slot, glow, 2, "");
+    }
+    settings[SetWidth] = W;
+    settings[SetHeight] = H;
+    bloomWidth = bloomHeight = defaultBloomSize;
+}
