@@ -58,10 +58,11 @@ bool storedLevel(const uint8_t* data, size_t size, size_t* start, int32_t* count
     *count = static_cast<int32_t>(little32(data + *start - 4));
     if (*count < 0 || static_cast<uint64_t>(*count) * RecordBytes > size - *start) return false;
     // Positions, sizes, tiles and end points beyond the playable reach make the
-    // file no level.
+    // file no level; the textures (fields 10 and 11) fall back instead.
     for (int32_t i = 0; i < *count; ++i) {
         const uint8_t* record = data + *start + static_cast<size_t>(i) * RecordBytes;
         for (int k = 1; k <= 14; ++k) {
+            if (k == 10 || k == 11) continue;
             int64_t v = static_cast<int32_t>(little32(record + 4 * k));
             if (v > PlayableReach || v < -PlayableReach) return false;
         }
