@@ -3,7 +3,6 @@
 #include "engine/textures.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -145,7 +144,7 @@ bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps) {
 }
 
 int loadImageTexture(const char* path, GLuint* texture) {
-    SDL_Surface* image = IMG_Load(path);
+    SDL_Surface* image = loadImage(path);
     if (!image) return -1;
     glGenTextures(1, texture);
     glBindTexture(GL_TEXTURE_2D, *texture);
@@ -247,11 +246,11 @@ int loadTextures() {
 
     // First pass: every image must be there, as a single image or frames.
     for (int i = 0; i < TextureCount; ++i) {
-        images[i] = IMG_Load(imagePath(style, i).c_str());
+        images[i] = loadImage(imagePath(style, i).c_str());
         if (images[i]) continue;
         if (textureMayAnimate[i]) {
             for (int n = 0; n < MaxFrames; ++n) {
-                SDL_Surface* frame = IMG_Load(framePath(style, i, n).c_str());
+                SDL_Surface* frame = loadImage(framePath(style, i, n).c_str());
                 if (!frame) break;
                 frameImages[i].push_back(frame);
             }
