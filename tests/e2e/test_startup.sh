@@ -68,9 +68,12 @@ write_settings() {
 # A sanitizer build of the game reports leaks at exit, but by then SDL_Quit has
 # unloaded the GL driver, whose own leaks would show under an unknown module
 # that no suppression can name: keep the software driver loaded for good.
+# It is the driver of the game's own architecture: the multiarch folder of
+# the C library the game links.
 preload=""
 if ldd "$game" 2>/dev/null | grep -q libasan; then
-  preload=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+  arch=$(ldd "$game" | awk '$1 ~ /^libc\.so/ { n = split($3, p, "/"); print p[n - 1] }')
+  [ -f "/usr/lib/$arch/dri/swrast_dri.so" ] && preload=/usr/lib/$arch/dri/swrast_dri.so
 fi
 
 # Starts the game in $dir; its pid in $pid, its output in $dir/out and $dir/err.
