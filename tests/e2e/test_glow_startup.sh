@@ -36,20 +36,8 @@ if [ ! -f gfx/font1.png ] || [ -z "$(find gfx -mindepth 1 -maxdepth 1 -type d 2>
 fi
 
 # settings.ini: windowed 1024 x 768, sound off, the given Details.
-write_settings() {
-  {
-    printf '[CONTROLS]\n\n'
-    for k in 'Forward1\t= 119' 'Backward1\t= 115' 'Right1\t\t= 100' 'Left1\t\t= 97' 'Jump1\t\t= 32' \
-             'Reset1\t\t= 110' 'Use1\t\t= 101' 'Forward2\t= 273' 'Backward2\t= 274' 'Right2\t\t= 275' \
-             'Left2\t\t= 276' 'Jump2\t\t= 109' 'Reset2\t\t= 111' 'Use2\t\t= 98'; do printf "$k\n"; done
-    printf '\n[GRAPHICS]\n\n'
-    printf 'Glow\t\t= 1\nBloom\t\t= 3\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= 0\n'
-    printf 'Details\t\t= %d\nDraw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\n' "$1"
-    printf 'Speed\t\t= 1\nShadows\t= 1\n'
-    printf '\n[VIDEO]\n\nwidth\t\t= 1024\nheight\t\t= 768\nwindowed\t= 1\n'
-    printf '\n[SOUND]\n\nSounds\t\t= 0\n'
-  } > settings.ini
-}
+source "$(dirname "$0")/settings_file.sh"
+write_settings() { settings_file 1024 768 1 0 0 "$1" >settings.ini; }
 
 # Runs the program for a few seconds, takes a screenshot, then ends it with
 # Escape (the title menu quits on it) or, failing that, kills it.

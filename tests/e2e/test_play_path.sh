@@ -52,19 +52,12 @@ fail() {
 
 # A fresh copy of the data with a settings file for a 1024 x 768 window
 # without sound; everything else at its default.
+source "$(dirname "$0")/settings_file.sh"
 new_game_dir() {
     rm -rf "$WORK/game"
     mkdir -p "$WORK/game"
     cp -r "$DATA/." "$WORK/game/"
-    rm -f "$WORK/game/settings.ini"
-    printf '[CONTROLS]\n\n' >"$WORK/game/settings.ini"
-    printf 'Forward1\t= 119\nBackward1\t= 115\nRight1\t\t= 100\nLeft1\t\t= 97\nJump1\t\t= 32\nReset1\t\t= 110\nUse1\t\t= 101\n' >>"$WORK/game/settings.ini"
-    printf 'Forward2\t= 273\nBackward2\t= 274\nRight2\t\t= 275\nLeft2\t\t= 276\nJump2\t\t= 109\nReset2\t\t= 111\nUse2\t\t= 98\n' >>"$WORK/game/settings.ini"
-    printf '\n[GRAPHICS]\n\n' >>"$WORK/game/settings.ini"
-    printf 'Glow\t\t= 1\nBloom\t\t= 3\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= 0\nDetails\t\t= 2\n' >>"$WORK/game/settings.ini"
-    printf 'Draw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\nSpeed\t\t= 1\nShadows\t= 1\n' >>"$WORK/game/settings.ini"
-    printf '\n[VIDEO]\n\nwidth\t\t= 1024\nheight\t\t= 768\nwindowed\t= 1\n' >>"$WORK/game/settings.ini"
-    printf '\n[SOUND]\n\nSounds\t\t= 0\n' >>"$WORK/game/settings.ini"
+    settings_file 1024 768 1 0 0 2 >"$WORK/game/settings.ini"
 }
 
 WID=""
