@@ -95,8 +95,21 @@ unpack_emulator() {
   rm -rf "$work"
 }
 
-# Whether the kernel runs the tree's i386 programs itself.
-runs_i386() { chroot "$tree" /bin/true 2>/dev/null; }
+# Whether the kernel runs i386 programs itself: a program of 93 bytes that
+# only ends with status 0 (an ELF header, one segment, exit through int 0x80).
+runs_i386() {
+  local probe status=0
+  mkdir -p "$cache"
+  probe=$(mktemp "$cache/probe.XXXXXX")
+  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08'\
+'\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'\
+'\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00'\
+'\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null || status=1
+  rm -f "$probe"
+  return $status
+}
 
 # in_namespaces [--offline] COMMAND...: COMMAND as root of new user, process
 # and mount namespaces (every user and group id mapped to itself), with a

@@ -204,8 +204,17 @@ step "the cross compiler (mingw-w64)" cross_compiler
 step "the Windows libraries from Debian's sources" windows_libraries
 step "vantrel.exe" build_exe
 step "the package in build-win32/vantrel" package
-step "the Linux build's pictures" linux_pictures
-step "wine in the i386 tree" wine_in_tree
-step "wine's folder in the tree" wine_prefix
-step "the smoke test under wine" smoke_test
+# Wine runs in the i386 tree, and only where the kernel runs 32-bit programs
+# itself: under qemu's emulation (tools/i386-tree.sh) wine does not get as
+# far as the game's window (its first start leaves a Windows folder without
+# kernel32.dll).
+if runs_i386; then
+  step "the Linux build's pictures" linux_pictures
+  step "wine in the i386 tree" wine_in_tree
+  step "wine's folder in the tree" wine_prefix
+  step "the smoke test under wine" smoke_test
+else
+  echo "== $script_name: the smoke test under wine: SKIPPED: this kernel runs no 32-bit programs, and wine"
+  echo "   does not start under qemu's emulation of them; the package was built, not run"
+fi
 print_times
