@@ -10,7 +10,7 @@
 #
 # Every run in the tree happens in namespaces of its own (user, process and
 # mount, and for the tests also network): the mounts it needs (/proc, /sys,
-# /dev, /tmp, the sources) are unmounted by a trap on every way out, whatever
+# /dev, the sources) are unmounted by a trap on every way out, whatever
 # a killed run leaves vanishes with its namespaces, and no mount ever shows
 # outside them. Where the kernel runs no 32-bit programs (some virtual
 # machines switch that off), the tree's programs run under qemu's user-mode
@@ -231,7 +231,6 @@ if [ "${1:-}" = --mounted ]; then
   attach --rbind /sys "$root/sys"
   attach --rbind /dev "$root/dev"
   attach -t tmpfs tmpfs "$root/dev/shm"
-  attach -t tmpfs tmpfs "$root/tmp"
   mkdir -p "$root/src"
   attach --bind "$src" "$root/src"
   attach --bind "$src/build-i386" "$root/src/build"
