@@ -29,6 +29,7 @@
 #include "bench/lane_level.h"
 #include "engine/console.h"
 #include "engine/gamestate.h"
+#include "program/screens.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/platform.h"
@@ -543,7 +544,7 @@ int main(int argc, char** argv) {
         heavySteps.insert(heavySteps.end(), runs.begin(), runs.end());
     }
     Stat heavyStep = stat(heavySteps);
-    const size_t heavyAdvanced = ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size();
+    const size_t heavyAdvanced = ta.modeLevel.index().movers().size() + ta.modeLevel.index().hurtSlots().size();
     // 2 and 3 on generated levels.
     struct LengthResult {
         int blocks;
@@ -584,7 +585,7 @@ int main(int argc, char** argv) {
             int slot = k == 0 ? startSlot : endSlot;
             LengthResult r;
             r.blocks = n;
-            r.advanced = static_cast<int>(ta.rules.index.movers().size() + ta.rules.index.hurtSlots().size());
+            r.advanced = static_cast<int>(ta.modeLevel.index().movers().size() + ta.modeLevel.index().hurtSlots().size());
             r.where = names[k];
             r.step = stat(measureSteps(ta, slot, plan));
             placeCraft(ta, slot);

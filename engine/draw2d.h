@@ -2,14 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "engine/gl.h"
-
-struct SmokePuff {
-    int32_t x, y, z;
-    int32_t expiry;
-    int32_t frame;
-    float r, g, b;
-    float scaleX, scaleY, scaleZ;
-};
+#include "engine/smokepuff.h"
 
 extern GLuint puffListBase;
 

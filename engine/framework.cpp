@@ -1,22 +1,10 @@
+// The screen table, the switch between screens, the fixed-step convention
+// and the frame counting.
 #include "engine/gamestate.h"
 
+#include <cstdlib>
 #include <cstring>
 
-#include "editor/leveled.h"
-#include "engine/console.h"
-#include "engine/options.h"
-#include "singleplayer/levelend.h"
-#include "singleplayer/mapsel.h"
-#include "singleplayer/menu.h"
-#include "singleplayer/single.h"
-#include "singleplayer/singleplcsel.h"
-#include "singleplayer/singleplsel.h"
-#include "singleplayer/timeattack.h"
-#include "twoplayer/castlem.h"
-#include "twoplayer/castlemend.h"
-#include "twoplayer/modeselm.h"
-#include "twoplayer/raceend.h"
-#include "twoplayer/racem.h"
 
 Gamestate* screens[ScreenCount];
 Gamestate* currentScreen = nullptr;
@@ -42,24 +30,6 @@ bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key) {
     return true;
 }
 
-void createScreens() {
-    screens[ScreenMenu] = new Menu();
-    screens[ScreenMapSel] = new MapSel();
-    screens[ScreenTimeAttack] = new TimeAttack();
-    screens[ScreenSingle] = new Single();
-    screens[ScreenSinglePlSel] = new SinglePlSel();
-    screens[ScreenConsole] = new Console();
-    screens[ScreenRaceM] = new RaceM();
-    screens[ScreenRaceEnd] = new RaceEnd();
-    screens[ScreenLevelEd] = new LevelEd();
-    screens[ScreenLevelEnd] = new LevelEnd();
-    screens[ScreenModeSelM] = new ModeSelM();
-    screens[ScreenCastleM] = new CastleM();
-    screens[ScreenCastleMEnd] = new CastleMEnd();
-    screens[ScreenOptions] = new Options();
-    screens[ScreenSinglePlCSel] = new SinglePlCSel();
-}
-
 void deleteScreens() {
     for (int i = 0; i < ScreenCount; ++i) {
         delete screens[i];
@@ -75,6 +45,19 @@ bool beginStep(int& stepAccumulator, int ms, const StepClock& clock) {
 
 void endStep(int& stepAccumulator, const StepClock& clock) {
     stepAccumulator %= clock.modulus;
+}
+
+namespace {
+class SystemSource : public StepSource {
+public:
+    uint32_t ticks() override { return SDL_GetTicks(); }
+    int random() override { return std::rand(); }
+};
+}  // namespace
+
+StepSource& systemSource() {
+    static SystemSource source;
+    return source;
 }
 
 void FrameCounter::frame(unsigned elapsed) {

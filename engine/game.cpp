@@ -6,7 +6,7 @@
 #include "engine/video.h"
 #include "world/round.h"
 
-int runGame() {
+int runGame(void (*createScreens)()) {
     // SDL's tick count starts at SDL_Init, inside initVideo; read before it,
     // it holds no usable time. Counting from tick 0 makes the first frame's
     // elapsed time cover the whole start-up.

@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include "engine/utility.h"
+
 class Gamestate {
 public:
     virtual void enter() = 0;
@@ -44,9 +46,7 @@ void switchScreen(int index);
 // enter(). Returns true when the key opened the console.
 bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key);
 
-// Creates the fifteen screens in the order start-up creates them.
-void createScreens();
-// Deletes them in table order 0..14 and empties currentScreen.
+// Deletes the screens in table order 0..14 and empties currentScreen.
 void deleteScreens();
 
 // The fixed-step convention. stepAccumulator is a mode's own millisecond
@@ -64,6 +64,10 @@ extern const StepClock EditorStep; // > 35 (36 or more), keep mod 30
 bool beginStep(int& stepAccumulator, int ms, const StepClock& clock = GameStep);
 void endStep(int& stepAccumulator, const StepClock& clock = GameStep);
 
+// The game's source of time and random numbers for the rules: SDL's tick
+// count and std::rand.
+StepSource& systemSource();
+
 // Frame counting: one frame of elapsed ms; sets fps once per full second.
 struct FrameCounter {
     int frames = 0;
@@ -75,5 +79,6 @@ struct FrameCounter {
 // to the current screen (read again for each event). Returns true when a
 // screen asked to quit.
 bool dispatchEvents();
-// Runs start-up, the frame loop and shut-down; main's result.
-int runGame();
+// Runs start-up (createScreens fills the screen table), the frame loop and
+// shut-down; main's result.
+int runGame(void (*createScreens)());

@@ -1,5 +1,6 @@
 // The settings record and "settings.ini".
 #pragma once
+#include "engine/counts.h"
 
 enum SettingIndex {
     SetForward1 = 0, SetBackward1, SetRight1, SetLeft1, SetJump1, SetReset1, SetUse1,
@@ -21,8 +22,7 @@ enum SettingIndex {
     SettingCount = 28
 };
 
-// Key codes index the crafts' key states, which hold this many entries.
-const int KeyStateCount = 323;
+// Key codes index the crafts' key states, which hold KeyStateCount entries.
 
 extern int bloomWidth;
 extern int bloomHeight;

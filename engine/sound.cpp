@@ -1,9 +1,8 @@
-// Sound effects and small numeric utilities.
+// Sound effects.
 #include "engine/sound.h"
 
 #include <SDL/SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,18 +49,4 @@ void playSound(int channel, int sound) {
     if (sound < 0 || sound >= SoundCount) return;
     if (!soundTable[sound]) return;
     Mix_PlayChannelTimed(channel, soundTable[sound], 0, -1);
-}
-
-int randomExcluding(int lo, int exLo, int exHi, int hi) {
-    int value;
-    do {
-        value = lo + std::rand() % (hi - lo + 1);
-    } while (exLo < value && value < exHi);
-    return value;
-}
-
-double pointDistance(float x1, float y1, float z1, float x2, float y2, float z2) {
-    float dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
-    float sum = dx * dx + dy * dy + dz * dz;
-    return std::sqrt(static_cast<double>(sum));
 }

@@ -1,8 +1,7 @@
 // The texture table and texture styles.
 #pragma once
+#include "engine/counts.h"
 #include "engine/gl.h"
-
-const int TextureCount = 38;
 
 enum TextureIndex {
     TexKind0 = 0, TexKind1 = 1, TexKind2 = 2, TexKind3 = 3, TexKind4 = 4, TexKind5 = 5,

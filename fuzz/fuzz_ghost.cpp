@@ -8,7 +8,6 @@
 
 #include "common.h"
 #include "singleplayer/ghost.h"
-#include "singleplayer/records.h"
 
 namespace {
 const char* const LevelPath = "maps/g.slv";
@@ -31,8 +30,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterPrivateDir();
     mkdir("maps", 0755);
     fuzz::writeInput("maps/g.slv", reinterpret_cast<const uint8_t*>("level"), 5);
-    if (scanMaps() != 1) fuzz::fail("the map folder does not list the one map");
-    selectedMap = 0;
     return 0;
 }
 
@@ -80,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(ghostIndex == replayed - 1, "the recording did not keep one sample every sixth step");
 
     // Saved and read back: the samples of the run.
-    saveGhost();
+    saveGhostFor(LevelPath);
     std::string saved = fuzz::readWhole(GhostPath);
     fuzz::check(saved.size() == 4 + 12 * static_cast<size_t>(replayed), "the saved ghost has the wrong size");
     loadGhost(LevelPath);

@@ -1,9 +1,10 @@
-// Fuzz target of the level readers: the time attack's loader and the shared
-// reading steps in both level shapes. A level that loads is then played for a
-// few hundred steps of the time attack (the common craft step with the
-// mode's hooks) with keys drawn from the input,
-// since the harm of a bad level comes from what uses it: kinds, textures,
-// link indices and movers.
+// Fuzz target of the level readers: the single-player modes' loader and the
+// shared reading steps in both level shapes. A level that loads is then
+// played for a few hundred steps of the common craft step in its
+// single-player form (every death and the goal start the run again) with
+// keys drawn from the input, since the harm of a bad level comes from what
+// uses it: kinds, textures, link indices and movers. Links the simulation
+// library alone.
 //
 // Input: 4 bytes that seed the key presses, then the level file.
 #include <sys/stat.h>
@@ -12,11 +13,10 @@
 #include <cstring>
 
 #include "common.h"
-#include "engine/settings.h"
-#include "singleplayer/timeattack.h"
-#include "singleplayer/ghost.h"
 #include "world/craftstep.h"
 #include "world/level.h"
+#include "world/modelevel.h"
+#include "world/modepieces.h"
 
 namespace {
 const char* const LevelPath = "maps/fuzz.slv";
@@ -94,15 +94,64 @@ struct Keys {
     }
 };
 
-TimeAttack* timeAttack = nullptr;
+// The time and the random numbers of the step: 22 ms a step, numbers from
+// the input's generator.
+class FuzzSource : public StepSource {
+public:
+    Keys* keys = nullptr;
+    uint32_t now = 0;
+    uint32_t ticks() override { return now; }
+    int random() override { return static_cast<int>(keys->next() & 0x7fffffff); }
+};
+
+// The single-player form of the step: the world runs from the first step,
+// every death and the goal restart the run on the first block.
+class PlayRules : public CraftRules {
+public:
+    using CraftRules::CraftRules;
+    void restart(Craft& craft) {
+        craft.health = 100;
+        craft.side = 1;
+        craft.f_speed = craft.s_speed = craft.v_speed = 0;
+        craft.contactType = craft.prevContactType = 0;
+        craft.releaseKeys();
+        placeAtStart(craft, level.view());
+        updateFieldOfView(craft, true, 35.0f);
+        resetFollowCamera(craft);
+        craft.forgetContacts();
+        resetPuffs(craft);
+        animationTick = 0;
+        restoreBlocksForRestart(level.view());
+    }
+    void advanceWorldHook(Craft&) override { advanceWorld(level); }
+    void fallDeath(Craft& craft) override { restart(craft); }
+    int crash(Craft& craft) override {
+        restart(craft);
+        return 0;
+    }
+    HookResult hurtDeath(Craft& craft) override {
+        restart(craft);
+        return HookResult::EndStep;
+    }
+    HookResult goal(Craft& craft) override {
+        restart(craft);
+        return HookResult::EndStep;
+    }
+    void fieldOfViewRequest(Craft& craft) override { updateFieldOfView(craft, false, speedFieldOfView(craft.f_speed)); }
+};
+
+const CraftKeys PlayKeys = {1, 2, 3, 4, 5};  // forward, backward, right, left, jump
+
+// The level in play, kept from one input to the next like a mode keeps it.
+LevelObject* slots = nullptr;
+int32_t slotCount = 0;
+ModeLevel* modeLevel = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterPrivateDir();
     mkdir("maps", 0755);
-    setDefaultSettings();
-    settings[SetSounds] = 0;
-    timeAttack = new TimeAttack();
+    modeLevel = new ModeLevel();
     return 0;
 }
 
@@ -137,35 +186,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(pointers == nullptr && pointerCount == -7, "a refused level changed the outputs");
     }
 
-    // The time attack's loader; a refused level keeps the one before.
-    LevelObject* before = timeAttack->levelObjects;
-    int beforeCount = timeAttack->objectCount;
-    int loaded = timeAttack->loadLevel(LevelPath);
+    // The single-player modes' loader; a refused level keeps the one before.
+    LevelObject* before = slots;
+    int beforeCount = slotCount;
+    int loaded = loadPlayLevel(LevelPath, slots, slotCount, *modeLevel, &medals);
     bool playable = whole && stored >= 1;
-    fuzz::check((loaded == 0) == playable, "the time attack accepted or refused a level against its count and size");
+    fuzz::check((loaded == 0) == playable, "the loader accepted or refused a level against its count and size");
     if (loaded != 0) {
-        fuzz::check(timeAttack->levelObjects == before && timeAttack->objectCount == beforeCount, "a refused level replaced the loaded one");
+        fuzz::check(slots == before && slotCount == beforeCount, "a refused level replaced the loaded one");
         return 0;
     }
-    fuzz::check(timeAttack->objectCount == stored, "the time attack's count differs from the file");
-    for (int i = 0; i < stored; ++i) checkSlot(timeAttack->levelObjects[i], file + start + RecordBytes * static_cast<size_t>(i));
+    fuzz::check(slotCount == stored, "the loaded count differs from the file");
+    for (int i = 0; i < stored; ++i) checkSlot(slots[i], file + start + RecordBytes * static_cast<size_t>(i));
 
-    // Play it: the time attack's own run, a step per update, with the goal
-    // starting the run again instead of switching to the result screen.
-    LevelView level = timeAttack->level();
-    timeAttack->rules.goalReached = [] { timeAttack->reset(); };
-    timeAttack->enter();
+    // Play it: a step per 22 ms with the keys of the input.
+    FuzzSource source;
+    source.keys = &keys;
+    PlayRules rules(*modeLevel, source);
+    rules.keys = PlayKeys;
+    Craft craft;
+    rules.restart(craft);
     uint32_t held = 0;
     for (int step = 0; step < Steps; ++step) {
         if ((keys.next() & 7) == 0) held = keys.next();
-        Craft& craft = timeAttack->craft;
-        craft.setKey(settings[SetForward2], (held & 3) != 0);  // forward most of the time
-        craft.setKey(settings[SetBackward2], (held & 28) == 0);
-        craft.setKey(settings[SetLeft2], (held & 96) == 32);
-        craft.setKey(settings[SetRight2], (held & 96) == 64);
-        craft.setKey(settings[SetJump2], (held & 0x380) == 0x380);
-        timeAttack->update(22);
-        checkWorld(level, craft);
+        craft.setKey(PlayKeys.forward, (held & 3) != 0);  // forward most of the time
+        craft.setKey(PlayKeys.backward, (held & 28) == 0);
+        craft.setKey(PlayKeys.left, (held & 96) == 32);
+        craft.setKey(PlayKeys.right, (held & 96) == 64);
+        craft.setKey(PlayKeys.jump, (held & 0x380) == 0x380);
+        source.now += 22;
+        runCraftStep(craft, rules);
+        checkWorld(modeLevel->view(), craft);
     }
     return 0;
 }

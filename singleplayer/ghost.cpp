@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/bytes.h"
-#include "singleplayer/records.h"
 
 GhostSample* ghostRecording = nullptr;
 int32_t ghostCapacity = 0;
@@ -78,9 +77,8 @@ void loadGhost(const char* levelPath) {
     ghostLoaded = true;
 }
 
-void saveGhost() {
-    char level[80];
-    if (!ghostRecording || !selectedMapPath(level, sizeof level)) return;
+void saveGhostFor(const char* level) {
+    if (!ghostRecording) return;
     char path[160];
     if (!ghostPathFor(level, path, sizeof path)) return;
     FILE* f = std::fopen(path, "wb");

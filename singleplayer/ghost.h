@@ -1,4 +1,6 @@
 // Ghost recording and replay of the time attack, and the ghost file ".gho".
+// GL-free, part of the simulation library; the ghost of the selected map is
+// saved by saveGhost (singleplayer/records.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +32,9 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 
 // Loads the ghost of the level at levelPath into ghostSamples.
 void loadGhost(const char* levelPath);
-// Writes the current recording as the ghost file of the selected map.
-void saveGhost();
+// Writes the current recording as the ghost file of the level at levelPath
+// (nothing without a recording).
+void saveGhostFor(const char* levelPath);
 
 // A fresh recording of GhostStartCapacity samples (the run's restart).
 void restartGhostRecording();

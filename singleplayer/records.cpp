@@ -7,6 +7,7 @@
 
 #include "engine/bytes.h"
 #include "engine/platform.h"
+#include "singleplayer/ghost.h"
 
 MapRecord* mapRecords = nullptr;
 int32_t mapCount = 0;
@@ -177,4 +178,9 @@ TimeParts splitTime(uint32_t ms) {
     p.seconds = ms / 1000u % 60u;
     p.hundredths = ms % 1000u / 10u;
     return p;
+}
+
+void saveGhost() {
+    char level[80];
+    if (selectedMapPath(level, sizeof level)) saveGhostFor(level);
 }

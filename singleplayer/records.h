@@ -46,6 +46,10 @@ MapRecord* selectedRecord();
 // (out empty) when no map is selected.
 bool selectedMapPath(char* out, size_t size);
 
+// Writes the current ghost recording as the ghost file of the selected map;
+// nothing without a selected map or a recording.
+void saveGhost();
+
 // A time in ms split for display, in unsigned arithmetic.
 struct TimeParts {
     unsigned minutes, seconds, hundredths;

@@ -1,53 +1,30 @@
+// The time attack (screen 5): loading and releasing its level, the restart,
+// the keys and the update with the common step. Its GL-free rules are in
+// timeattack_rules.cpp, its drawing in timeattack_draw.cpp.
 #include "singleplayer/timeattack.h"
 
-#include <SDL/SDL.h>
-
 #include <cstdio>
-#include <cstring>
 
 #include "engine/console.h"
-#include "engine/draw2d.h"
-#include "engine/gl.h"
-#include "engine/glow.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
-#include "engine/text.h"
-#include "engine/textures.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
-#include "world/shadowpass.h"
-#include "world/craftmodel.h"
+#include "world/modepieces.h"
 
 char debugMessage[256] = "";
 int levelBackground = 0;
 
-namespace {
-// Set by the run-start hook while a step runs.
-bool startedThisStep = false;
 
-// Walks the slots from last toward the start and hands fn each block that
-// starts less than dist ahead of cz and ends at most 4999 behind it (a block
-// with a mover's end point at any distance behind). The walk ends at the
-// first static block that ends more than 23000 behind cz.
-template <typename Fn>
-void forNearBlocks(const LevelObject* slots, int last, int cz, int dist, Fn fn) {
-    for (int i = last; i >= 0; --i) {
-        const Block* b = slots[i].block;
-        if (!b) continue;
-        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
-        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(*b);
-    }
-}
-}  // namespace
+TimeAttack::TimeAttack() {}
 
-TimeAttack::TimeAttack() {
-    rules.restart = [this] { reset(); };
-    rules.runStarted = [] {
-        ghostRunStarted();
-        startedThisStep = true;
-    };
-    rules.goalReached = [this] { reachGoal(); };
+void TimeAttack::Rules::restart(Craft&) { mode_.reset(); }
+
+void TimeAttack::Rules::runStarted(Craft&) {
+    ghostRunStarted();
+    mode_.startedThisStep_ = true;
 }
+
+void TimeAttack::Rules::goalReached(Craft&) { mode_.reachGoal(); }
 
 int32_t TimeAttack::checkContacts(Craft* c) { return rules.checkContacts(*c); }
 
@@ -59,34 +36,23 @@ void TimeAttack::update(int ms) {
     if (!due) return;
     if (objectCount <= 0) return;
     ghostStepBegin();
-    startedThisStep = false;
+    startedThisStep_ = false;
     if (rules.step(craft) == StepEnd::Ended) return;  // a death or the goal
     // The ghost runs with the run; a clock started by a block in this step
     // (timerState 1) starts the ghost with the run, in the next step.
     bool running = craft.timeAttack().timerState == 2;
-    ghostAfterMove(running, startedThisStep, craft.x, craft.y, craft.z);
+    ghostAfterMove(running, startedThisStep_, craft.x, craft.y, craft.z);
     endStep(stepAccumulator);
 }
 
 TimeAttack::~TimeAttack() { releaseLevel(); }
 
 int TimeAttack::loadLevel(const char* path) {
-    LevelObject* slots = nullptr;
-    int count = 0;
+    // A missing or malformed level, or one without blocks, is not played; the
+    // level in use stays as it was.
     MedalTimes medals;
-    int result = readLevelFile(path, &slots, &count, &medals);
-    if (result == LevelReadMissing) {
-        std::fputs("Level not found.", stderr);
-        return -1;
-    }
-    // A malformed level, or one without blocks, is not played; the level in
-    // use stays as it was.
-    if (result != LevelReadOk) return -1;
+    if (loadPlayLevel(path, levelObjects, objectCount, modeLevel, &medals) != 0) return -1;
     craft.forgetContacts();
-    freeLevel(levelObjects, objectCount);
-    levelObjects = slots;
-    objectCount = count;
-    rules.setLevel(level());
     goldMs = medals.goldMs;
     silverMs = medals.silverMs;
     bronzeMs = medals.bronzeMs;
@@ -97,7 +63,7 @@ int TimeAttack::loadLevel(const char* path) {
 void TimeAttack::releaseLevel() {
     craft.forgetContacts();
     freeLevel(levelObjects, objectCount);
-    rules.setLevel(level());
+    modeLevel.set(level());
     freeGhostBuffers();
 }
 
@@ -134,11 +100,7 @@ int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
     } else if (sym == settings[SetReset2]) {
         reset();
     } else if (sym == settings[SetJump2]) {
-        if (craft.contactType >= 0 && craft.contactType != BlockKind::NoJump) {
-            craft.v_speed = 125;
-            playSound(-1, SndJump);
-            jumpBurst(craft);
-        }
+        jumpKey(craft, rules);
     } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
         openConsoleOnKey(event, key);
     } else if (s.timerState == 0) {
@@ -148,20 +110,7 @@ int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
     return 0;
 }
 
-void TimeAttack::advanceClock(int ms) {
-    SinglePlayerSlots s = craft.timeAttack();
-    if (s.timerState == 0) return;
-    s.totalMs += static_cast<uint32_t>(ms);
-    s.msPart += ms;
-    if (s.msPart > 999) {
-        s.msPart -= 1000;
-        s.seconds += 1;
-        if (s.seconds > 59) {
-            s.minutes += 1;
-            s.seconds = 0;
-        }
-    }
-}
+void TimeAttack::advanceClock(int ms) { advanceRunClock(craft, ms); }
 
 void TimeAttack::reachGoal() {
     SinglePlayerSlots s = craft.timeAttack();
@@ -185,153 +134,4 @@ RunResult TimeAttack::runResult() {
     r.silverMs = silverMs;
     r.bronzeMs = bronzeMs;
     return r;
-}
-
-void TimeAttack::drawSmokeAndSparks() {
-    const int now = static_cast<int>(SDL_GetTicks());
-    SmokePuff* puffs = craft.puffs;
-    auto shiftUp = [puffs](int i) {
-        for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
-    };
-    if (craft.contactType == BlockKind::NoJump) {
-        for (int i = 0; i < CraftPuffCount; ++i) {
-            if (puffs[i].expiry >= now) continue;
-            shiftUp(i);
-            SmokePuff& p = puffs[0];
-            p.expiry = now + randomExcluding(100, 0, 0, 330);
-            p.x = craft.x - randomExcluding(-280, 0, 0, -100);
-            p.y = craft.y + randomExcluding(100, 0, 0, 160);
-            p.z = craft.z - 120;
-            p.frame = randomExcluding(0, 0, 0, 3);
-            p.r = randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.g = randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.b = 0;
-            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-        }
-        for (int i = 0; i < CraftPuffCount; ++i) drawPuff(puffs[i]);
-    } else if (craft.health <= 94) {
-        int n = (95 - craft.health) / 9;
-        if (n > CraftPuffCount) n = CraftPuffCount;
-        for (int i = 0; i < n; ++i) {
-            if (puffs[i].expiry >= now) continue;
-            shiftUp(i);
-            SmokePuff& p = puffs[0];
-            p.expiry = now + randomExcluding(250, 0, 0, 850);
-            p.x = craft.x - randomExcluding(-240, 0, 0, 80);
-            p.y = craft.y + randomExcluding(70, 0, 0, 120);
-            p.z = craft.z - 120;
-            p.frame = randomExcluding(0, 0, 0, 3);
-            float grey = randomExcluding(2, 2, 2, 10) / 10.0f;
-            p.r = p.g = p.b = grey;
-            p.scaleX = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
-            p.scaleY = randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
-        }
-        for (int i = 0; i < n; ++i) drawPuff(puffs[i]);
-    }
-}
-
-void TimeAttack::draw() {
-    const int cz = craft.z;
-    const int drawDist = settings[SetDrawDist];
-    const Camera& cam = craft.camera;
-    Vec3 look = cameraLookPoint(cam);
-    gluLookAt(cam.eye.x, cam.eye.y, cam.eye.z, look.x, look.y, look.z, cam.up.x, cam.up.y, cam.up.z);
-
-    drawBackground(levelBackgrounds[levelBackground & 3], 0);
-
-    // The blocks, from the far end toward the start. The walks begin at the
-    // last slot that starts within their distance: every later slot starts
-    // beyond it, so it is neither drawn nor ends the walk.
-    const bool indexed = rules.index.covers(level()) && drawDist > -23000;
-    const int lastDrawn =
-        indexed ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + drawDist) : objectCount - 1;
-    forNearBlocks(levelObjects, lastDrawn, cz, drawDist, [cz](const Block& b) { b.draw(false, b.z - cz); });
-
-    craft.draw();
-
-    if (settings[SetGlow] != 0) {
-        glEnable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        for (int i = lastDrawn; i >= 0; --i) {
-            const Block* b = levelObjects[i].block;
-            if (!b) continue;
-            if (b->z + b->sizeZ + 23000 < cz) break;
-            if (!(b->z - drawDist < cz)) continue;
-            int kind = levelObjects[i].kind;
-            bool changed = b->changeTimer > 0;
-            bool red = kind == BlockKind::Hurt || (changed && b->changedType == BlockKind::Hurt);
-            bool blue = !red && (kind == BlockKind::Ice || (changed && b->changedType == BlockKind::Ice));
-            if (!red && !blue) continue;
-            if (red) glColor4f(0.8f, 0, 0, 0.3f);
-            else glColor4f(0, 0, 1, 0.2f);
-            Block grown = *b;
-            grown.sizeX += 200;
-            grown.sizeY += 200;
-            grown.sizeZ += 200;
-            grown.x += 100;
-            grown.y += 100;
-            grown.z -= 100;
-            grown.draw(true, 0);
-            glColor3f(1, 1, 1);
-        }
-        glEnable(GL_LIGHTING);
-        if (!glowPass) glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-    }
-
-    if (settings[SetShadows] != 0 && !glowPass) {
-        const int shadowDist = settings[SetShadowDist];
-        beginShadowVolumes();
-        ShadowDir dir = {0.0f, -1.0f, 0.0f};
-        const int lastShadow = indexed && shadowDist > -23000
-                                   ? rules.index.lastSlotStartingBefore(static_cast<long long>(cz) + shadowDist)
-                                   : objectCount - 1;
-        forNearBlocks(levelObjects, lastShadow, cz, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
-        craft.drawShadow(&dir);
-        darkenShadowedPixels();
-    }
-
-    drawSmokeAndSparks();
-
-    const int now = static_cast<int>(SDL_GetTicks());
-    if (craft.puffs[JumpBurstPuff].expiry > now) drawPuff(craft.puffs[JumpBurstPuff]);
-
-    SinglePlayerSlots s = craft.timeAttack();
-    if (ghostLoaded && s.timerState != 0) {
-        glEnable(GL_BLEND);
-        drawCraftModel(1, 0, Vec3{ghostPrevPos.x, ghostPrevPos.y, ghostPrevPos.z},
-                       Vec3{ghostPos.x, ghostPos.y, ghostPos.z}, 1.0f, 8, 0, true);
-        glDisable(GL_BLEND);
-    }
-
-    drawHud();
-}
-
-void TimeAttack::drawHud() {
-    if (glowPass) return;  // text draws nothing in the glow pass
-    const int W = settings[SetWidth];
-    const int H = settings[SetHeight];
-    SinglePlayerSlots s = craft.timeAttack();
-    char text[300];
-    std::snprintf(text, sizeof text, "%2d:", s.minutes);
-    drawText(int(0.78 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
-    std::snprintf(text, sizeof text, "%2d:", s.seconds);
-    drawText(int(0.84 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
-    std::snprintf(text, sizeof text, "%2d", s.msPart / 10);
-    drawText(int(0.9 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
-    if (!debugMode) return;
-    struct Line { const char* format; int value; double y; };
-    const Line lines[] = {
-        {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},
-        {"v_speed:    %d", craft.v_speed, 0.937}, {"ypos:       %d", craft.y, 0.918},
-        {"health:     %d", craft.health, 0.898},  {"fps:        %d", fps, 0.879},
-    };
-    for (const Line& l : lines) {
-        std::snprintf(text, sizeof text, l.format, l.value);
-        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
-    }
-    std::snprintf(text, sizeof text, "Msg:        %s", debugMessage);
-    drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
 }

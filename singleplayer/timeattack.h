@@ -1,5 +1,7 @@
 // The time attack (screen 5): one map of the map list against the clock and
-// the ghost of its record run.
+// the ghost of its record run. The screen is in timeattack.cpp, its rules on
+// the common craft step in timeattack_rules.cpp, its drawing in
+// timeattack_draw.cpp.
 #pragma once
 #include <cstdint>
 #include "engine/gamestate.h"
@@ -7,6 +9,7 @@
 #include "singleplayer/timeattack_rules.h"
 #include "world/craft.h"
 #include "world/level.h"
+#include "world/modelevel.h"
 
 // The space background of the current single-player level (0..3, an index of
 // levelBackgrounds) and the text of the debug overlay's message line.
@@ -22,8 +25,22 @@ public:
     int32_t silverMs = 0;
     int32_t bronzeMs = 0;
     int stepAccumulator = 0;
+    // The level as the rules and the drawing see it: set after every load
+    // and free.
+    ModeLevel modeLevel;
     // This mode's hooks on the common craft step.
-    TimeAttackRules rules;
+    class Rules : public TimeAttackRules {
+    public:
+        explicit Rules(TimeAttack& mode) : TimeAttackRules(mode.modeLevel), mode_(mode) {}
+        // reset(); the ghost's run start; reachGoal().
+        void restart(Craft&) override;
+        void runStarted(Craft&) override;
+        void goalReached(Craft&) override;
+
+    private:
+        TimeAttack& mode_;
+    };
+    Rules rules{*this};
 
     TimeAttack();
     ~TimeAttack() override;
@@ -56,5 +73,6 @@ public:
     void advanceClock(int ms);
 
 private:
-    void drawSmokeAndSparks();
+    // Set by the run-start hook while a step runs.
+    bool startedThisStep_ = false;
 };

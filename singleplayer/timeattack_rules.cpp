@@ -1,3 +1,5 @@
+// The time attack's rules on the common craft step, and its restart of the
+// craft and the blocks. No drawing.
 #include "singleplayer/timeattack_rules.h"
 
 #include <cstdio>
@@ -5,11 +7,12 @@
 #include "engine/console.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "world/modepieces.h"
 
 void timeAttackSetFieldOfView(Craft& craft, bool force, float fov) {
     if (fov > 170.0f) return;
     if (settings[SetSpeed] == 0 && fov != 35.0f) return;
-    applyFieldOfView(craft, force, fov, singlePlayerViewShape());
+    updateFieldOfView(craft, force, fov);
 }
 
 void formatDeathLine(const Craft& craft, char* out, int size) {
@@ -35,45 +38,23 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     craft.releaseKeys();
     s.newRecord = 0;
 
-    if (const Block* b0 = level.block(0)) {
-        craft.x = b0->x - b0->sizeX / 2;
-        craft.y = b0->y + 150;
-        craft.z = b0->z + 500;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
-
+    placeAtStart(craft, level);
     timeAttackSetFieldOfView(craft, true, 35.0f);
-    craft.camera.eye = {craft.x, craft.y + 1800, craft.z - 6000};
-    craft.camera.target = craft.position();
-    craft.camera.up = {0, 1, 0};
-    craft.camera.lookOffset = {0, 700, 1000};
+    resetFollowCamera(craft);
     craft.forgetContacts();
-
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
+    resetPuffs(craft);
     animationTick = 0;
-
-    const int count = level.count();
-    for (int i = 0; i < count; ++i) {
-        Block* b = level.block(i);
-        if (!b) continue;
-        if (b->movePeriod != 0) b->moveCounter = 0;
-        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
-            b->moving = 0;
-            b->moveCounter = 0;
-            b->changeTimer = 0;
-        }
-    }
+    restoreBlocksForRestart(level);
 }
 
-TimeAttackRules::TimeAttackRules() { keys = craftKeySet(2); }
+TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {
+    keys = craftKeySet(settings, 2);
+}
+
+void TimeAttackRules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
 
 StepEnd TimeAttackRules::step(Craft& craft) {
-    keys = craftKeySet(2);
+    keys = craftKeySet(settings, 2);
     return runCraftStep(craft, *this);
 }
 
@@ -86,9 +67,9 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
         s.seconds = 0;
         s.msPart = 0;
         s.totalMs = 0;
-        if (runStarted) runStarted();
+        runStarted(craft);
     } else if (s.timerState == 2) {
-        advanceWorld(level, WorldStep(), &index);
+        advanceWorld(level, WorldStep());
     }
 }
 
@@ -98,31 +79,27 @@ void TimeAttackRules::printDeathLine(const Craft& craft) {
     if (Console* c = console()) c->print(line);
 }
 
-void TimeAttackRules::callRestart() {
-    if (restart) restart();
-}
-
 void TimeAttackRules::fallDeath(Craft& craft) {
     printDeathLine(craft);
-    playSound(-1, SndExplode);
-    callRestart();
+    sound(craft, SndExplode, -1);
+    restart(craft);
 }
 
 int TimeAttackRules::crash(Craft& craft) {
-    playSound(-1, SndExplode);
+    sound(craft, SndExplode, -1);
     printDeathLine(craft);
-    callRestart();
+    restart(craft);
     return 0;
 }
 
-HookResult TimeAttackRules::hurtDeath(Craft&) {
-    playSound(-1, SndExplode);
-    callRestart();
+HookResult TimeAttackRules::hurtDeath(Craft& craft) {
+    sound(craft, SndExplode, -1);
+    restart(craft);
     return HookResult::EndStep;
 }
 
-HookResult TimeAttackRules::goal(Craft&) {
-    if (goalReached) goalReached();
+HookResult TimeAttackRules::goal(Craft& craft) {
+    goalReached(craft);
     return HookResult::EndStep;
 }
 

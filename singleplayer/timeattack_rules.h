@@ -2,12 +2,12 @@
 // run start, the three deaths with their restart, the goal, the timer start
 // and the field of view of the single-player form.
 #pragma once
-#include <functional>
-
+#include "engine/gamestate.h"
 #include "world/craftstep.h"
 
 // The field of view of the time attack: a request above 170 is ignored, and
-// with the Speed setting off every request other than exactly 35.
+// with the Speed setting off every request other than exactly 35. Sets the
+// camera's numbers; the drawing takes the projection from them.
 void timeAttackSetFieldOfView(Craft& craft, bool force, float fov);
 
 // "Died after %2d:%02d:%02d" with the craft's minutes, seconds and msPart / 10.
@@ -22,26 +22,29 @@ void formatDeathLine(const Craft& craft, char* out, int size);
 // level.
 void timeAttackRestartCraft(Craft& craft, const LevelView& level);
 
-// The time attack keeps one of these: after every load it calls
-// setLevel(LevelView(levelObjects, objectCount)) (the scan needs the level and
-// its mover reach); TimeAttack::checkContacts is rules.checkContacts(*craft),
-// TimeAttack::setFieldOfView is timeAttackSetFieldOfView(craft, force, fov),
-// and its update calls step(craft) once per fixed step, running the ghost and
-// the modulo only when the step completed.
+// The time attack's rules on the common step. The time attack runs its own
+// subclass (TimeAttack::Rules), whose restart, runStarted and goalReached
+// act on the screen; its update calls step(craft) once per fixed step and
+// runs the ghost and the modulo only when the step completed.
 class TimeAttackRules : public CraftRules {
 public:
-    // What the mode itself does. Each may be empty.
-    std::function<void()> restart;     // the run restarts (every death)
-    std::function<void()> runStarted;  // the step in which timerState goes from 1 to 2
-    std::function<void()> goalReached; // a Goal block (the result screen)
+    explicit TimeAttackRules(const ModeLevel& level, StepSource& source = systemSource());
 
-    TimeAttackRules();
+    // What the mode itself does; nothing here.
+    // Every death, after its sound (and console line): the run restarts.
+    virtual void restart(Craft&) {}
+    // In the step in which timerState goes from 1 to 2.
+    virtual void runStarted(Craft&) {}
+    // On a Goal block; the step then ends.
+    virtual void goalReached(Craft&) {}
 
     // One fixed step of the craft with key set 2 (read from the settings at
     // every step). Completed: the mode runs its ghost and reduces its
     // accumulator; Ended: a death or the goal, the accumulator stays.
     StepEnd step(Craft& craft);
 
+    // Every sound of the craft plays (playSound).
+    void sound(Craft& craft, int sound, int channel) override;
     // At timerState 1 the run starts (timerState 2, animationTick and the clock
     // 0, runStarted); at 2 the world advances (pulse 0.015); at 0 nothing.
     void advanceWorldHook(Craft& craft) override;
@@ -51,6 +54,7 @@ public:
     int crash(Craft& craft) override;
     // Explode, restart; the step ends.
     HookResult hurtDeath(Craft& craft) override;
+    // goalReached; the step ends.
     HookResult goal(Craft& craft) override;
     void fieldOfViewRequest(Craft& craft) override;
     // timerState 0 becomes 1 once f_speed is not 0.
@@ -58,5 +62,4 @@ public:
 
 protected:
     void printDeathLine(const Craft& craft);
-    void callRestart();
 };

@@ -1,5 +1,6 @@
 // Blocks, level slots and the block flags.
 #pragma once
+#include "engine/counts.h"
 
 // A point, size or repeat count in integer world units, passed by value.
 struct Vec3 {
@@ -42,7 +43,7 @@ inline const KindTextures& kindTextures(int kind) {
 }
 
 // A texture index that may index the texture table (0..37).
-inline bool validTextureIndex(int index) { return index >= 0 && index < 38; }
+inline bool validTextureIndex(int index) { return index >= 0 && index < TextureCount; }
 
 // The bits of a block's flags. Bit 31 makes the stored value negative, so
 // the fields are always decoded through unsigned shifts.

@@ -1,9 +1,10 @@
 #include "world/craft.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "engine/sound.h"
+#include "engine/soundids.h"
+#include "engine/utility.h"
+#include "world/craftstep.h"
 #include "world/level.h"
 
 static_assert(offsetof(Craft, y) == offsetof(Craft, x) + sizeof(int32_t), "x, y, z lie side by side");
@@ -45,7 +46,7 @@ void Craft::recordTouch(const LevelObject* slot, bool onTop) {
     if (touchedNowCount < TouchMemory) touchedNow[touchedNowCount++] = {slot, onTop};
 }
 
-void Craft::pickUp(LevelObject& slot) {
+void Craft::pickUp(LevelObject& slot, CraftRules& rules) {
     const Block& b = *slot.block;
     if (modeSlot1 != 0 || b.endX == 0 || !BlockFlag::has(b.flags, BlockFlag::PowerupItem) || slot.itemTimer > 0)
         return;
@@ -54,8 +55,8 @@ void Craft::pickUp(LevelObject& slot) {
     double d = pointDistance(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
                              static_cast<float>(b.endX), py, static_cast<float>(b.endY));
     if (!(d < 500.0)) return;
-    playSound(1, SndPowerup);
-    modeSlot1 = std::rand() % 6 + 1;
+    rules.sound(*this, SndPowerup, 1);
+    modeSlot1 = rules.source.random() % 6 + 1;
     slot.itemTimer = 2500;
 }
 
@@ -71,7 +72,7 @@ int32_t narrow(Wide v) {
 }
 }  // namespace
 
-BlockContact Craft::collideBlock(LevelObject* slot) {
+BlockContact Craft::collideBlock(LevelObject* slot, CraftRules& rules) {
     if (!slot || !slot->block) return BlockContact::None;
     Block& b = *slot->block;
     const Wide cz = z, cx = x, cy = y;
@@ -132,7 +133,7 @@ BlockContact Craft::collideBlock(LevelObject* slot) {
             b.moveCounter = 0;
         }
         recordTouch(slot, true);
-        pickUp(*slot);
+        pickUp(*slot, rules);
         return BlockContact::OnTop;
     }
 
@@ -161,6 +162,6 @@ BlockContact Craft::collideBlock(LevelObject* slot) {
     }
 
     if (cur.x < cx - 155 || right > cx + 155) return BlockContact::None;
-    if (t1 <= cy) pickUp(*slot);
+    if (t1 <= cy) pickUp(*slot, rules);
     return BlockContact::Clear;
 }

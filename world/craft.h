@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/draw2d.h"
+#include "engine/counts.h"
+#include "engine/smokepuff.h"
 #include "world/block.h"
 #include "world/camera.h"
 
@@ -30,11 +31,12 @@ enum class BlockContact : int32_t {
 
 const int CraftPuffCount = 10;
 const int JumpBurstPuff = 9;       // the jump burst (also smoke at very low health)
-const int CraftKeyCount = 323;     // key states by SDL 1.2 key symbol 0..322
 
 // The blocks a craft touched in one contact scan. A switch chain does not fire
 // again for a block touched in the step before, and a stopped touch block is
 // started only when the craft comes onto its top.
+class CraftRules;
+
 struct TouchRecord {
     const LevelObject* slot;
     bool onTop;
@@ -123,7 +125,7 @@ struct Craft {
     uint8_t modeSlot13 = 0;
     int32_t modeSlot14 = 0;
 
-    uint8_t keys[CraftKeyCount] = {};  // 1 while held
+    uint8_t keys[KeyStateCount] = {};  // 1 while held
     Camera camera;
     Vec3 mine = {0, 0, 0};             // the castle attack's mine, (0, 0, 0) when none
     LevelObject* lastBlock = nullptr;  // the last block touched; none after a restart
@@ -154,9 +156,9 @@ struct Craft {
 
     // Key states, read and written only for codes 0..322; any other code is
     // never held and changes nothing.
-    bool keyHeld(int code) const { return code >= 0 && code < CraftKeyCount && keys[code] != 0; }
+    bool keyHeld(int code) const { return code >= 0 && code < KeyStateCount && keys[code] != 0; }
     void setKey(int code, bool down) {
-        if (code >= 0 && code < CraftKeyCount) keys[code] = down ? 1 : 0;
+        if (code >= 0 && code < KeyStateCount) keys[code] = down ? 1 : 0;
     }
     void releaseKeys();
 
@@ -169,8 +171,10 @@ struct Craft {
     bool touchedInPreviousScan(const LevelObject* slot, bool onTopOnly = false) const;
 
     // Tests the craft against one level slot; may snap, carry or push the
-    // craft (and its camera eye), start a touch mover and pick up an item.
-    BlockContact collideBlock(LevelObject* slot);
+    // craft (and its camera eye), start a touch mover and pick up an item
+    // (its random number from the rules' source, its sound through the
+    // rules' sound hook).
+    BlockContact collideBlock(LevelObject* slot, CraftRules& rules);
 
     // The model at the craft's state, and its stencil shadow.
     void draw() const;
@@ -200,5 +204,5 @@ private:
         return {c.modeSlot2, c.modeSlot8, c.modeSlot14};
     }
     void recordTouch(const LevelObject* slot, bool onTop);
-    void pickUp(LevelObject& slot);
+    void pickUp(LevelObject& slot, CraftRules& rules);
 };

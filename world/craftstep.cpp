@@ -1,16 +1,14 @@
 #include "world/craftstep.h"
 
-#include <SDL/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "engine/gl.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/soundids.h"
+#include "engine/utility.h"
 
-CraftKeys craftKeySet(int set) {
+CraftKeys craftKeySet(const int* settings, int set) {
     const int base = set == 1 ? SetForward1 : SetForward2;
     CraftKeys k;
     k.forward = settings[base + 0];
@@ -43,10 +41,9 @@ void advanceMover(Block& b) {
         b.moveCounter = 0;
     }
 }
-}  // namespace
 
-void advanceWorld(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
-    if (index && index->covers(level) && !step.countDownTimers) {
+void advanceWorldOver(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
+    if (index && index->built() && !step.countDownTimers) {
         animationTick += 1;
         for (int i : index->hurtSlots())
             if (Block* b = level.block(i)) pulse(*b, step.pulseStep);
@@ -69,7 +66,18 @@ void advanceWorld(const LevelView& level, const WorldStep& step, const LevelInde
         }
     }
 }
+}  // namespace
 
+void advanceWorld(const LevelView& level, const WorldStep& step) { advanceWorldOver(level, step, nullptr); }
+
+void advanceWorld(const ModeLevel& level, const WorldStep& step) {
+    level.check();
+    advanceWorldOver(level.view(), step, &level.index());
+}
+
+namespace {
+// Switches one block of a chain: its motion toggles, and with ChangeType its
+// change.
 void switchBlock(Block& t) {
     t.moving = t.moving == 0 ? -1 : 0;
     if (BlockFlag::has(t.flags, BlockFlag::ChangeType)) {
@@ -82,8 +90,11 @@ void switchBlock(Block& t) {
     }
 }
 
-void fireSwitchChain(const LevelView& level, const Block& touched) {
-    playSound(-1, SndPlace);
+}  // namespace
+
+void fireSwitchChain(CraftRules& rules, Craft& craft, const Block& touched) {
+    rules.sound(craft, SndPlace, -1);
+    const LevelView& level = rules.level.view();
     std::vector<const Block*> switched;
     int i = BlockFlag::linkIndex(touched.flags);
     while (level.contains(i)) {
@@ -96,9 +107,9 @@ void fireSwitchChain(const LevelView& level, const Block& touched) {
     }
 }
 
-void jumpBurst(Craft& craft) {
+void jumpBurst(Craft& craft, StepSource& source) {
     SmokePuff& p = craft.puffs[JumpBurstPuff];
-    p.expiry = static_cast<int32_t>(SDL_GetTicks() + static_cast<Uint32>(randomExcluding(300, 0, 0, 900)));
+    p.expiry = static_cast<int32_t>(source.ticks() + static_cast<uint32_t>(source.randomExcluding(300, 0, 0, 900)));
     p.frame = 0;
     p.x = craft.x + 200;
     p.y = craft.y + 100;
@@ -106,8 +117,8 @@ void jumpBurst(Craft& craft) {
     p.r = 0.75f;
     p.g = 0.75f;
     p.b = 1.0f;
-    p.scaleX = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
-    p.scaleY = static_cast<float>(randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+    p.scaleX = static_cast<float>(source.randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
+    p.scaleY = static_cast<float>(source.randomExcluding(0, 0, 0, 7)) / 10.0f + 2.5f;
 }
 
 int moverBackReach(const LevelView& level) {
@@ -121,36 +132,34 @@ int moverBackReach(const LevelView& level) {
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }
 
-void CraftRules::setLevel(const LevelView& view, bool indexed) {
-    level = view;
-    moverReach = moverBackReach(view);
-    index.build(view, indexed);
-}
-
-int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
-
 HookResult CraftRules::hurtBlock(Craft& craft) {
-    playSound(1, SndHurt);
+    sound(craft, SndHurt, 1);
     craft.health -= 3;
     if (craft.health <= 0) return hurtDeath(craft);
     return HookResult::Continue;
 }
 
+namespace {
+// The contact scan: each slot in level order through Craft::collideBlock,
+// from the first slot that can reach the craft (the level's index).
+// Returns the contact of the last slot stood on or pushed by (-1 airborne).
+// Fires a Touch + Link block's chain on a new contact and keeps lastBlock.
 int scanContacts(Craft& craft, CraftRules& rules) {
     craft.beginContactScan();
     int result = ContactType::Airborne;
     bool touched = false;
-    const LevelView& level = rules.level;
+    rules.level.check();
+    const LevelView& level = rules.level.view();
     const int count = level.count();
     // A block at its stored place beyond the look-ahead stops the scan, unless a
     // later mover may still reach back under the craft.
-    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.moverReach;
+    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.level.moverReach();
     // The slots before the first one that can reach the craft give None.
-    const int first = rules.index.covers(level) ? rules.index.firstScanSlot(craft.z) : 0;
+    const int first = rules.level.index().firstScanSlot(craft.z);
     for (int i = first; i < count; ++i) {
         LevelObject* slot = level.slot(i);
         if (!slot || !slot->block) continue;
-        const BlockContact r = craft.collideBlock(slot);
+        const BlockContact r = craft.collideBlock(slot, rules);
         Block& b = *slot->block;
         switch (r) {
             case BlockContact::Beyond:
@@ -180,7 +189,7 @@ int scanContacts(Craft& craft, CraftRules& rules) {
         // nor on one touched in the step before (a craft straddling two blocks).
         if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) &&
             BlockFlag::has(b.flags, BlockFlag::Link) && BlockFlag::has(b.flags, BlockFlag::Touch))
-            fireSwitchChain(level, b);
+            fireSwitchChain(rules, craft, b);
         craft.lastBlock = slot;
         touched = true;
     }
@@ -203,7 +212,6 @@ void airborneRules(Craft& c, CraftRules& r) {
     if (c.keyHeld(r.keys.right) && c.s_speed > 85) c.s_speed = 85;
 }
 
-namespace {
 void playerIce(Craft& c, CraftRules& r, bool lock) {
     if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) c.f_speed -= 3;
     if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) c.f_speed += 2;
@@ -232,14 +240,14 @@ void flatIce(Craft& c, CraftRules& r, bool lock) {
     if (c.keyHeld(r.keys.left) && c.s_speed >= -179 && c.s_speed <= 99) c.s_speed += c.s_speed > 0 ? 15 : 8;
     if (c.keyHeld(r.keys.right) && c.s_speed >= -99 && c.s_speed <= 179) c.s_speed -= c.s_speed < 0 ? 15 : 8;
 }
-}  // namespace
-
+// Ground rules, block effect and prevContactType; oldContact is the contact
+// before this step's scan.
 HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     // 1. The ball-game hand-over (campaign).
     r.groundContact(c);
     // 2. Landing.
     if (c.v_speed < 0 && contact != ContactType::WallPlusX && contact != ContactType::WallMinusX) {
-        playSound(2, SndBump);
+        r.sound(c, SndBump, 2);
         c.v_speed = 0;
         if (oldContact < 0) c.s_speed /= 2;
     }
@@ -249,12 +257,12 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     // 4, 5. Forward and backward.
     const bool lock = r.accelerationLocked(c);
     if (c.keyHeld(r.keys.forward) && c.f_speed <= 449 && !lock) {
-        playSound(2, SndSpeedup);
+        r.sound(c, SndSpeedup, 2);
         c.f_speed += 4;
         r.fieldOfViewRequest(c);
     }
     if (c.keyHeld(r.keys.backward) && c.f_speed >= -99 && !lock) {
-        playSound(2, SndSlowdown);
+        r.sound(c, SndSlowdown, 2);
         c.f_speed -= 3;
         r.fieldOfViewRequest(c);
     }
@@ -288,20 +296,20 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
         else if (contact == ContactType::WallMinusX) c.s_speed = 95 * kick;
         if ((!r.refuseHighJump || c.v_speed <= 99) && contact != BlockKind::NoJump) {
             c.v_speed = 125;
-            if (r.jumpSound) playSound(-1, SndJump);
-            jumpBurst(c);
+            r.sound(c, SndJump, -1);
+            jumpBurst(c, r.source);
             if (r.releaseJumpAfterJump) c.setKey(r.keys.jump, false);
         }
     }
     // 9. The block effect.
     switch (contact) {
         case BlockKind::Speed:
-            playSound(2, SndSpeedup);
+            r.sound(c, SndSpeedup, 2);
             c.f_speed += 5;
             r.fieldOfViewRequest(c);
             break;
         case BlockKind::Slow:
-            playSound(2, SndSlowdown);
+            r.sound(c, SndSlowdown, 2);
             c.f_speed -= 4;
             r.fieldOfViewRequest(c);
             break;
@@ -325,11 +333,11 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
         case BlockKind::Heal:
             if (c.health <= 99) {
                 c.health += 2;
-                playSound(1, SndHeal);
+                r.sound(c, SndHeal, 1);
             }
             break;
         case BlockKind::Jump:
-            if (r.jumpSound) playSound(-1, SndJump);
+            r.sound(c, SndJump, -1);
             c.v_speed = static_cast<int>(static_cast<float>(std::abs(c.f_speed)) / 1.9f);
             break;
         case BlockKind::Goal:
@@ -358,6 +366,10 @@ void moveCraft(Craft& c, const CraftRules& r) {
     }
 }
 
+}  // namespace
+
+int CraftRules::checkContacts(Craft& craft) { return scanContacts(craft, *this); }
+
 StepEnd runCraftStep(Craft& c, CraftRules& r) {
     r.advanceWorldHook(c);
     if (c.v_speed < -440) {
@@ -379,14 +391,6 @@ StepEnd runCraftStep(Craft& c, CraftRules& r) {
     return StepEnd::Completed;
 }
 
-FieldOfViewShape singlePlayerViewShape() {
-    FieldOfViewShape s;
-    s.aspect = settings[SetHeight] != 0
-                   ? static_cast<float>(settings[SetWidth]) / static_cast<float>(settings[SetHeight])
-                   : 4.0f / 3.0f;
-    return s;
-}
-
 bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
     if (fov > 170.0f) return false;
     Camera& cam = craft.camera;
@@ -395,14 +399,5 @@ bool updateFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewSha
     const float d = cam.fov - 35.0f;
     cam.eye.z = craft.z + shape.direction * (static_cast<int>(d * static_cast<float>(shape.closeIn)) - shape.back);
     cam.eye.y = craft.y + shape.up - static_cast<int>(d * 6.0f);
-    return true;
-}
-
-bool applyFieldOfView(Craft& craft, bool force, float fov, const FieldOfViewShape& shape) {
-    if (!updateFieldOfView(craft, force, fov, shape)) return false;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(craft.camera.fov, shape.aspect, 50.5, 400000.0);
-    glMatrixMode(GL_MODELVIEW);
     return true;
 }

@@ -178,12 +178,14 @@ int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes
 }
 
 void freeLevel(LevelObject*& slots, int& count) {
+    levelStorageChanged(slots, true);
     delete[] slots;
     slots = nullptr;
     count = 0;
 }
 
 void freeLevelPointers(LevelObject**& slots, int length) {
+    levelStorageChanged(slots, true);
     if (slots) {
         for (int i = 0; i < length; i++) delete slots[i];
         delete[] slots;
@@ -192,6 +194,7 @@ void freeLevelPointers(LevelObject**& slots, int length) {
 }
 
 void sortLevelByZ(const LevelView& level) {
+    levelStorageChanged(level.storage(), false);
     int n = level.count();
     // Renumbering every link at every exchange is the same as following each
     // slot to where it ends: pos[k] is the current place of the slot that

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "world/block.h"
-#include "world/markers.h"
-#include "world/round.h"
 
 // The medal time limits of a level file in ms (0: unset).
 struct MedalTimes {
@@ -39,6 +37,11 @@ public:
     // Exchanges slots i and j: their contents in the array shape, their
     // pointers in the pointer shape. Does nothing outside the view.
     void exchange(int i, int j) const;
+    // The array the view shows (slots or pointers), null for an empty view.
+    const void* storage() const {
+        if (count_ == 0) return nullptr;
+        return array_ ? static_cast<const void*>(array_) : static_cast<const void*>(pointers_);
+    }
 
 private:
     LevelObject* array_ = nullptr;
@@ -85,6 +88,12 @@ int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes
 void freeLevel(LevelObject*& slots, int& count);
 void freeLevelPointers(LevelObject**& slots, int length);
 
+// Tells the mode levels (world/modelevel.h) that the slots at storage were
+// freed or sorted, so that a mode that keeps using them without setting its
+// level again is caught. Called by freeLevel, freeLevelPointers and
+// sortLevelByZ; does nothing in release builds.
+void levelStorageChanged(const void* storage, bool freed);
+
 // Sorts the slots by their blocks' z, ascending, with the exchange sort that
 // renumbers links: before slots i and j are exchanged, every block with Link
 // whose link index is i gets j, and one whose link index is j gets i. Equal z
@@ -107,8 +116,8 @@ public:
     // With leaveOut false the index leaves nothing out: every walk covers the
     // whole level, as a reference for the indexed walks.
     void build(const LevelView& level, bool leaveOut = true);
-    // Built for this level (its slot count).
-    bool covers(const LevelView& level) const { return built_ && count_ == level.count(); }
+    // Built with leaveOut (the walks may begin where it says).
+    bool built() const { return built_; }
 
     // The first slot from which a contact scan at craft z must walk: every
     // slot before it holds a block that lies, wherever it can move, wholly

@@ -27,9 +27,19 @@ namespace {
 const int W = 1024, H = 768;
 
 
+// Stands in for the result screen: a goal switches to it and nothing happens.
+class NoResultScreen : public Gamestate {
+public:
+    void enter() override {}
+    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
+    void draw() override {}
+    void update(int) override {}
+};
+
 class DrawWalks : public DataDirTest {
 protected:
     TimeAttack* mode = nullptr;
+    NoResultScreen noResult;
     void SetUp() override {
         DataDirTest::SetUp();
         vt::openWithDefaultSettings(W, H);
@@ -38,10 +48,12 @@ protected:
         buildRoundGeometry();
         selectedMap = -1;
         mode = new TimeAttack();
-        mode->rules.goalReached = [] {};  // no result screen here
+        screens[ScreenLevelEnd] = &noResult;  // no result screen here
     }
     void TearDown() override {
         delete mode;
+        screens[ScreenLevelEnd] = nullptr;
+        currentScreen = nullptr;
         releaseTextures();
         freeRoundGeometry();
         selectedMap = 0;
@@ -79,13 +91,13 @@ protected:
                     mode->stepAccumulator = 0;
                     mode->update(22);
                 }
-                mode->rules.setLevel(mode->level());
+                mode->modeLevel.set(mode->level());
                 frame();  // a frame starts from the state the one before left
                 std::vector<unsigned char> indexed = frame();
                 if (slot == slots.back() && d.drawDist == 200000) vt::screenshot(shotName);
-                mode->rules.setLevel(mode->level(), false);
+                mode->modeLevel.set(mode->level(), false);
                 std::vector<unsigned char> whole = frame();
-                mode->rules.setLevel(mode->level());
+                mode->modeLevel.set(mode->level());
                 const size_t lit = static_cast<size_t>(
                     std::count_if(indexed.begin(), indexed.end(), [](unsigned char v) { return v > 40; }));
                 EXPECT_GT(lit, indexed.size() / 20) << "hardly anything drawn";

@@ -7,6 +7,7 @@
 #include "engine/textures.h"
 #include "singleplayer/timeattack_rules.h"
 #include "support/gl_window.h"
+#include "world/scenedraw.h"
 #include "world/shadowpass.h"
 #include "tests/support/craft_harness.h"
 #include "tests/support/testdir.h"
@@ -34,6 +35,7 @@ protected:
     }
 
     void lookFromCamera() {
+        applyCameraProjection(h.craft.camera, windowAspect());
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const Camera& cam = h.craft.camera;

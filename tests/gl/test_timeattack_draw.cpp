@@ -112,7 +112,7 @@ TEST_F(ScreenDraw, BlockWalkLimits) {
                 mode->levelObjects[i].kind = blocks[i].kind;
                 mode->levelObjects[i].block = b;
             }
-            mode->rules.setLevel(mode->level(), indexed);
+            mode->modeLevel.set(mode->level(), indexed);
             mode->craft.x = 1000000;
             mode->craft.z = cz;
             mode->setFieldOfView(true, 35);

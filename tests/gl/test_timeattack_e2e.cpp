@@ -12,6 +12,7 @@
 
 #include "engine/console.h"
 #include "engine/gamestate.h"
+#include "program/screens.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "gl/test_timeattack_script.h"

@@ -14,6 +14,8 @@
 #include "support/testdir.h"
 #include "world/shadowpass.h"
 #include "world/level.h"
+#include "world/markers.h"
+#include "world/round.h"
 
 namespace {
 

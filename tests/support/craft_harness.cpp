@@ -8,6 +8,20 @@ std::string testLevelPath(const std::string& name) {
     return std::string(VANTREL_SOURCE_DIR) + "/tests/levels/" + name;
 }
 
+void CountingRules::restart(Craft& craft) {
+    if (events) events->restarts++;
+    timeAttackRestartCraft(craft, level.view());
+}
+
+void CountingRules::runStarted(Craft&) {
+    if (events) events->runStarts++;
+}
+
+void CountingRules::sound(Craft& craft, int sound, int channel) {
+    if (events) events->sounds.push_back({sound, channel});
+    TimeAttackRules::sound(craft, sound, channel);
+}
+
 void CountingRules::fallDeath(Craft& craft) {
     if (events) events->falls++;
     TimeAttackRules::fallDeath(craft);
@@ -31,13 +45,8 @@ HookResult CountingRules::goal(Craft& craft) {
 CraftHarness::CraftHarness() : rules(&timeAttack) {
     setDefaultSettings();
     settings[SetSounds] = 0;
-    timeAttack.keys = craftKeySet(2);
+    timeAttack.keys = craftKeySet(settings, 2);
     timeAttack.events = &events;
-    timeAttack.restart = [this] {
-        events.restarts++;
-        restart();
-    };
-    timeAttack.runStarted = [this] { events.runStarts++; };
 }
 
 CraftHarness::~CraftHarness() { freeSlots(); }
@@ -46,6 +55,7 @@ void CraftHarness::freeSlots() {
     if (slots) freeLevel(slots, count);
     slots = nullptr;
     count = 0;
+    modeLevel.set(level());
 }
 
 bool CraftHarness::load(const std::string& path) {
@@ -56,7 +66,7 @@ bool CraftHarness::load(const std::string& path) {
     freeSlots();
     slots = read;
     count = n;
-    timeAttack.setLevel(level());
+    modeLevel.set(level());
     restart();
     return true;
 }

@@ -2,6 +2,7 @@
 // time attack's rules unless a test sets rules of its own.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "singleplayer/timeattack_rules.h"
 #include "world/craftstep.h"
@@ -20,13 +21,22 @@ struct CraftEvents {
     int goals = 0;
     int restarts = 0;
     int runStarts = 0;   // steps in which timerState went from 1 to 2
+    struct Sound {
+        int sound, channel;
+        bool operator==(const Sound& o) const { return sound == o.sound && channel == o.channel; }
+    };
+    std::vector<Sound> sounds;  // every sound of the rules, in order
 };
 
 // The time-attack rules with every hook counted; a restart puts the craft
 // back at the start as the time attack does.
 class CountingRules : public TimeAttackRules {
 public:
+    using TimeAttackRules::TimeAttackRules;
     CraftEvents* events = nullptr;
+    void restart(Craft& craft) override;
+    void runStarted(Craft& craft) override;
+    void sound(Craft& craft, int sound, int channel) override;
     void fallDeath(Craft& craft) override;
     int crash(Craft& craft) override;
     HookResult hurtDeath(Craft& craft) override;
@@ -81,7 +91,8 @@ public:
     void startRun();
 
     Craft craft;
-    CountingRules timeAttack;
+    ModeLevel modeLevel;
+    CountingRules timeAttack{modeLevel};
     CraftRules* rules;  // the rules step() applies; &timeAttack unless a test sets its own
     CraftEvents events;
 

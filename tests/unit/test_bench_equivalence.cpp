@@ -33,22 +33,29 @@ struct Snapshot {
     }
 };
 
+// The time attack's rules with the restart counted.
+class CountedRestarts : public TimeAttackRules {
+public:
+    using TimeAttackRules::TimeAttackRules;
+    int restarts = 0;
+    void restart(Craft& craft) override {
+        ++restarts;
+        timeAttackRestartCraft(craft, level.view());
+    }
+};
+
 class Run {
 public:
     LevelObject* slots = nullptr;
     int count = 0;
     Craft craft;
-    TimeAttackRules rules;
+    ModeLevel modeLevel;
+    CountedRestarts rules{modeLevel};
     bool indexed;
-    int restarts = 0;
     int tick = 0;  // this run's animationTick
 
     explicit Run(bool withIndex) : indexed(withIndex) {
-        rules.keys = craftKeySet(2);
-        rules.restart = [this] {
-            ++restarts;
-            timeAttackRestartCraft(craft, LevelView(slots, count));
-        };
+        rules.keys = craftKeySet(settings, 2);
     }
     ~Run() { freeLevel(slots, count); }
 
@@ -56,7 +63,7 @@ public:
         MedalTimes medals;
         if (readLevelFile(path.c_str(), &slots, &count, &medals) != LevelReadOk) return false;
         // Without an index every walk covers the whole level.
-        rules.setLevel(LevelView(slots, count), indexed);
+        modeLevel.set(LevelView(slots, count), indexed);
         timeAttackRestartCraft(craft, LevelView(slots, count));
         tick = animationTick;
         return true;
@@ -72,7 +79,7 @@ public:
         const int32_t v[24] = {c.x, c.y, c.z, c.prevX, c.prevY, c.prevZ, c.f_speed, c.s_speed,
                                c.v_speed, c.contactType, c.prevContactType, c.health, last,
                                c.camera.eye.x, c.camera.eye.y, c.camera.eye.z, c.camera.up.y,
-                               c.timeAttack().timerState, tick, restarts, c.modeSlot1,
+                               c.timeAttack().timerState, tick, rules.restarts, c.modeSlot1,
                                static_cast<int32_t>(c.camera.fov * 1000), 0, 0};
         std::memcpy(s.values, v, sizeof v);
         uint64_t h = 1469598103934665603ULL;
@@ -134,7 +141,7 @@ int compareRuns(const std::string& level, const Script& script, int steps, int* 
             return step;
         }
     }
-    if (restartsSeen) *restartsSeen = full.restarts;
+    if (restartsSeen) *restartsSeen = full.rules.restarts;
     return steps;
 }
 

@@ -38,7 +38,7 @@ TEST_F(CraftCollision, VerticalBandsOverAStaticBlock) {
         h.place(0, c.y, 1000);
         h.craft.prevY = c.prevY;
         const int eyeY = h.craft.camera.eye.y;
-        EXPECT_EQ(h.craft.collideBlock(&h.slot(0)), c.expected);
+        EXPECT_EQ(h.craft.collideBlock(&h.slot(0), *h.rules), c.expected);
         EXPECT_EQ(h.craft.y, b.y + c.yAfter);
         EXPECT_EQ(h.craft.camera.eye.y, eyeY + (c.yAfter - c.y));
     }
@@ -69,7 +69,7 @@ TEST_F(CraftCollision, SidePushesAndCrashes) {
         h.craft.prevX = c.prevX;
         h.craft.s_speed = 77;
         const Vec3 eye = h.craft.camera.eye;
-        EXPECT_EQ(h.craft.collideBlock(&h.slot(1)), c.expected);
+        EXPECT_EQ(h.craft.collideBlock(&h.slot(1), *h.rules), c.expected);
         EXPECT_EQ(h.craft.x, c.xAfter);
         EXPECT_EQ(h.craft.camera.eye.x, eye.x + (c.xAfter - c.x));
         const bool pushed = c.expected == BlockContact::PushedPlusX || c.expected == BlockContact::PushedMinusX;
@@ -103,7 +103,7 @@ TEST_F(CraftCollision, LookAheadStopsOnlyForwardCrafts) {
         b.moveCounter = c.moveCounter;
         h.place(b.x - b.sizeX / 2, b.y + 150, c.z);
         h.craft.side = c.side;
-        EXPECT_EQ(h.craft.collideBlock(&h.slot(c.slot)), c.expected);
+        EXPECT_EQ(h.craft.collideBlock(&h.slot(c.slot), *h.rules), c.expected);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(CraftCollision, PickUpWithinFiveHundredOfTheItemPoint) {
         h.place(19000 + c.dx, 350 + c.dy, 2000 + c.dz);
         h.craft.modeSlot1 = c.slot1;
         h.slot(1).itemTimer = c.itemTimer;
-        const BlockContact r = h.craft.collideBlock(&h.slot(1));
+        const BlockContact r = h.craft.collideBlock(&h.slot(1), *h.rules);
         EXPECT_TRUE(r == BlockContact::Clear || r == BlockContact::OnTop);
         if (c.picked) {
             EXPECT_GE(h.craft.modeSlot1, 1);

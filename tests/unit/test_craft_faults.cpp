@@ -141,7 +141,7 @@ TEST_F(CraftFaults, KeyStatesOnlyThroughCodesOfTheTable) {
         craft.setKey(c.code, true);
         EXPECT_EQ(craft.keyHeld(c.code), c.usable);
         int held = 0;
-        for (int i = 0; i < CraftKeyCount; ++i) held += craft.keys[i];
+        for (int i = 0; i < KeyStateCount; ++i) held += craft.keys[i];
         EXPECT_EQ(held, c.usable ? 1 : 0);
         craft.setKey(c.code, false);
         EXPECT_FALSE(craft.keyHeld(c.code));
@@ -154,7 +154,7 @@ TEST_F(CraftFaults, SettingsKeyOutsideTheTableSteersNothing) {
     settings[SetLeft2] = -7;
     h.placeOn(0);
     // Every key state held: the keys out of range are still never held.
-    for (int i = 0; i < CraftKeyCount; ++i) h.craft.keys[i] = 1;
+    for (int i = 0; i < KeyStateCount; ++i) h.craft.keys[i] = 1;
     settings[SetBackward2] = 400;
     settings[SetRight2] = 401;
     settings[SetJump2] = 402;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/settings.h"
+#include "engine/soundids.h"
 #include "tests/support/craft_harness.h"
 #include "tests/support/testdir.h"
+#include "world/modepieces.h"
 
 using vt::CraftHarness;
 
@@ -349,4 +351,73 @@ TEST_F(CraftStep, PushCostsThreeOnlyAsTheStepsFirstTouch) {
     h.step();
     EXPECT_EQ(h.craft.v_speed, 20);
     EXPECT_EQ(h.craft.contactType, ContactType::WallPlusX);
+}
+
+TEST_F(CraftStep, EverySoundOfTheStepWithItsChannel) {
+    using Sound = vt::CraftEvents::Sound;
+    const Sound bump{SndBump, 2}, speedup{SndSpeedup, 2}, slowdown{SndSlowdown, 2}, jump{SndJump, -1},
+        hurt{SndHurt, 1}, heal{SndHeal, 1}, place{SndPlace, -1}, powerup{SndPowerup, 1}, explode{SndExplode, -1};
+    struct Case {
+        const char* name;
+        const char* level;
+        int slot;  // the block stood on; -1: in the air between the blocks
+        int health;
+        int vSpeed;
+        int key;  // -1 none
+        std::vector<Sound> expected;
+    };
+    const int none = -1;
+    const Case cases[] = {
+        {"landing", "craft/kinds.slv", PlainSlot, 100, -20, none, {bump}},
+        {"forward key", "craft/kinds.slv", PlainSlot, 100, 0, CraftHarness::Forward, {speedup}},
+        {"backward key", "craft/kinds.slv", PlainSlot, 100, 0, CraftHarness::Backward, {slowdown}},
+        {"jump key", "craft/kinds.slv", PlainSlot, 100, 0, CraftHarness::Jump, {jump}},
+        {"speed block", "craft/kinds.slv", 1, 100, 0, none, {speedup}},
+        {"slow block", "craft/kinds.slv", 2, 100, 0, none, {slowdown}},
+        {"hurt block", "craft/kinds.slv", HurtSlot, 100, 0, none, {hurt}},
+        {"hurt death", "craft/kinds.slv", HurtSlot, 3, 0, none, {hurt, explode}},
+        {"heal block", "craft/kinds.slv", HealSlot, 50, 0, none, {heal}},
+        {"jump block", "craft/kinds.slv", JumpSlot, 100, 0, none, {jump}},
+        {"no sound on plain", "craft/kinds.slv", PlainSlot, 100, 0, none, {}},
+        {"fall death", "craft/kinds.slv", -1, 100, -441, none, {explode}},
+        {"switch chain", "craft/chains.slv", 1, 100, 0, none, {place}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(h.loadTestLevel(c.level));
+        if (c.slot < 0) {
+            h.place(5000, 5000, 1000);
+        } else {
+            h.placeOn(c.slot);
+        }
+        h.craft.health = c.health;
+        h.setSpeeds(0, 0, c.vSpeed);
+        if (c.key >= 0) h.hold(static_cast<CraftHarness::Key>(c.key));
+        h.events = vt::CraftEvents();
+        h.step();
+        EXPECT_EQ(h.events.sounds, c.expected);
+    }
+
+    // A crash into a block front.
+    ASSERT_TRUE(h.loadTestLevel("craft/wall.slv"));
+    h.place(2500, 1000, -100);
+    h.setSpeeds(300, 0, 0);
+    h.events = vt::CraftEvents();
+    h.step();
+    EXPECT_EQ(h.events.sounds, std::vector<Sound>{explode});
+
+    // The jump key of the single-player modes.
+    ASSERT_TRUE(h.loadTestLevel("craft/kinds.slv"));
+    h.placeOn(PlainSlot);
+    h.craft.contactType = 0;
+    h.events = vt::CraftEvents();
+    EXPECT_TRUE(jumpKey(h.craft, *h.rules));
+    EXPECT_EQ(h.events.sounds, std::vector<Sound>{jump});
+
+    // A power-up picked up in the collision.
+    ASSERT_TRUE(h.loadTestLevel("craft/item.slv"));
+    h.place(19000, 350, 2000);
+    h.events = vt::CraftEvents();
+    h.craft.collideBlock(&h.slot(1), *h.rules);
+    EXPECT_EQ(h.events.sounds, std::vector<Sound>{powerup});
 }

@@ -10,6 +10,7 @@
 
 #include "engine/settings.h"
 #include "engine/sound.h"
+#include "engine/utility.h"
 #include "fixtures/engine/fixture_files.h"
 #include "support/testdir.h"
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/console.h"
 #include "engine/gamestate.h"
@@ -17,6 +18,7 @@
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 #include "support/testdir.h"
+#include "world/blockwalks.h"
 
 namespace {
 // The level fixtures, built once by the level builder from these descriptions.
@@ -394,4 +396,38 @@ TEST_F(TimeAttackTest, MapListReturnSwitchesOnlyAfterALoad) {
     ASSERT_EQ(mapCount, 0);
     press(SDLK_RETURN);
     EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
+}
+
+TEST_F(TimeAttackTest, EveryWalkUsesTheSecondShorterLevel) {
+    // Rules built for a level of four blocks, then a level of one Hurt block.
+    play("flat");
+    press(settings[SetForward2]);
+    for (int i = 0; i < 40; ++i) mode->update(22);
+    ASSERT_EQ(mode->loadLevel("maps/coals.slv"), 0);
+    ASSERT_EQ(mode->objectCount, 1);
+    switchScreen(ScreenTimeAttack);
+    const Block* only = mode->levelObjects[0].block;
+    const int cz = mode->craft.z;
+
+    // The draw walks: blocks, shadows and halos see the one new block.
+    std::vector<const Block*> near, shadows, halos;
+    forNearBlocks(mode->modeLevel, cz, settings[SetDrawDist], [&](const Block& b) { near.push_back(&b); });
+    forNearBlocks(mode->modeLevel, cz, settings[SetShadowDist], [&](const Block& b) { shadows.push_back(&b); });
+    forBlocksAhead(mode->modeLevel, cz, settings[SetDrawDist], [&](const LevelObject& s) {
+        if (haloOf(s) == Halo::Red) halos.push_back(s.block);
+    });
+    const std::vector<const Block*> expected = {only};
+    EXPECT_EQ(near, expected);
+    EXPECT_EQ(shadows, expected);
+    EXPECT_EQ(halos, expected);
+
+    // The contact scan and the world step of the next steps: the new block.
+    press(settings[SetForward2]);
+    mode->update(22);  // the run starts
+    const float pulse = only->pulsePhase;
+    mode->update(22);
+    EXPECT_EQ(mode->craft.contactType, BlockKind::Hurt);
+    EXPECT_EQ(mode->craft.lastBlock, &mode->levelObjects[0]);
+    EXPECT_EQ(mode->craft.health, 94);
+    EXPECT_FLOAT_EQ(only->pulsePhase, static_cast<float>(static_cast<double>(pulse) + 0.015));
 }

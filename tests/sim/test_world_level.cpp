@@ -8,6 +8,7 @@
 
 #include "support/testdir.h"
 #include "world/level.h"
+#include "world/markers.h"
 
 namespace {
 

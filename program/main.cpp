@@ -3,7 +3,8 @@
 #include <SDL/SDL.h>
 
 #include "engine/gamestate.h"
+#include "program/screens.h"
 
 int main(int, char**) {
-    return runGame();
+    return runGame(createScreens);
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "support/test_source.h"
 #include "world/craft.h"
+#include "world/craftstep.h"
 #include "world/level.h"
 
 namespace {
@@ -53,6 +55,9 @@ bool operator==(const CraftState& a, const CraftState& b) { return std::memcmp(&
 }  // namespace
 
 TEST(LevelIndex, SlotsBeforeTheScanStartGiveNothingWhereverTheirBlocksStand) {
+    vt::TestSource source;
+    ModeLevel noLevel;
+    CraftRules rules(noLevel, source);
     std::srand(12345);
     for (int round = 0; round < 300; ++round) {
         RandomLevel level;
@@ -85,7 +90,7 @@ TEST(LevelIndex, SlotsBeforeTheScanStartGiveNothingWhereverTheirBlocksStand) {
                         const CraftState before = stateOf(craft);
                         const int moving = b.moving;
                         SCOPED_TRACE(testing::Message() << "round " << round << " slot " << i << " counter " << counter);
-                        EXPECT_EQ(craft.collideBlock(&slot), BlockContact::None);
+                        EXPECT_EQ(craft.collideBlock(&slot, rules), BlockContact::None);
                         EXPECT_TRUE(stateOf(craft) == before);
                         EXPECT_EQ(b.moving, moving);
                         EXPECT_EQ(b.moveCounter, counter);

@@ -20,7 +20,7 @@ TEST(CraftRecord, EveryFieldStartsAtZero) {
         EXPECT_EQ(p.x, 0);
         EXPECT_EQ(p.scaleZ, 0.0f);
     }
-    for (int i = 0; i < CraftKeyCount; ++i) EXPECT_EQ(c->keys[i], 0);
+    for (int i = 0; i < KeyStateCount; ++i) EXPECT_EQ(c->keys[i], 0);
     EXPECT_EQ(c->camera.fov, 0.0f);
     EXPECT_EQ(c->camera.target, nullptr);
     EXPECT_EQ(c->camera.eye.x, 0);

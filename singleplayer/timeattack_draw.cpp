@@ -1,0 +1,80 @@
+// The time attack's drawing: the scene and the heads-up display.
+#include "singleplayer/timeattack.h"
+
+#include <cstdio>
+
+#include "engine/draw2d.h"
+#include "engine/gl.h"
+#include "engine/glow.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/textures.h"
+#include "singleplayer/ghost.h"
+#include "world/craftmodel.h"
+#include "world/scenedraw.h"
+
+void TimeAttack::draw() {
+    const int cz = craft.z;
+    const int drawDist = settings[SetDrawDist];
+    applyCameraProjection(craft.camera, windowAspect());
+    lookThroughCamera(craft.camera);
+
+    drawBackground(levelBackgrounds[levelBackground & 3], 0);
+
+    // The blocks, from the far end toward the start.
+    drawNearBlocks(modeLevel, cz, drawDist);
+
+    craft.draw();
+
+    if (settings[SetGlow] != 0) {
+        glEnable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        drawHalos(modeLevel, cz, drawDist, singlePlayerHalos);
+        glEnable(GL_LIGHTING);
+        if (!glowPass) glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+    }
+
+    if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
+
+    drawSmokeAndSparks(craft, rules.source);
+    drawJumpBurst(craft, rules.source.ticks());
+
+    SinglePlayerSlots s = craft.timeAttack();
+    if (ghostLoaded && s.timerState != 0) {
+        glEnable(GL_BLEND);
+        drawCraftModel(1, 0, Vec3{ghostPrevPos.x, ghostPrevPos.y, ghostPrevPos.z},
+                       Vec3{ghostPos.x, ghostPos.y, ghostPos.z}, 1.0f, 8, 0, true);
+        glDisable(GL_BLEND);
+    }
+
+    drawHud();
+}
+
+void TimeAttack::drawHud() {
+    if (glowPass) return;  // text draws nothing in the glow pass
+    const int W = settings[SetWidth];
+    const int H = settings[SetHeight];
+    SinglePlayerSlots s = craft.timeAttack();
+    char text[300];
+    std::snprintf(text, sizeof text, "%2d:", s.minutes);
+    drawText(int(0.78 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    std::snprintf(text, sizeof text, "%2d:", s.seconds);
+    drawText(int(0.84 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    std::snprintf(text, sizeof text, "%2d", s.msPart / 10);
+    drawText(int(0.9 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+    if (!debugMode) return;
+    struct Line { const char* format; int value; double y; };
+    const Line lines[] = {
+        {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},
+        {"v_speed:    %d", craft.v_speed, 0.937}, {"ypos:       %d", craft.y, 0.918},
+        {"health:     %d", craft.health, 0.898},  {"fps:        %d", fps, 0.879},
+    };
+    for (const Line& l : lines) {
+        std::snprintf(text, sizeof text, l.format, l.value);
+        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
+    }
+    std::snprintf(text, sizeof text, "Msg:        %s", debugMessage);
+    drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
+}

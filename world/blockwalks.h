@@ -1,0 +1,59 @@
+// The walks over a mode's level that its drawing makes, from the far end of
+// the level toward the start (the level is in ascending z). They only choose
+// blocks; what is drawn for each is the caller's. Each begins at the last
+// slot that the level's index says can matter for the distance.
+#pragma once
+#include "world/modelevel.h"
+
+// Where a walk toward the start begins for blocks that start less than dist
+// ahead of z: the index's last slot starting before z + dist (the whole level
+// when dist is so small that a block beyond could still stop the walk).
+inline int lastSlotToWalk(const ModeLevel& level, int z, int dist) {
+    if (dist > -23000) return level.index().lastSlotStartingBefore(static_cast<long long>(z) + dist);
+    return level.view().count() - 1;
+}
+
+// The single-player block walk (blocks, and with Shadow-Dist the block
+// shadows): fn(block) for each block that starts less than dist ahead of cz
+// and ends at most 4999 behind it, or has a mover's second position at any
+// distance. The walk ends at the first block without a second position that
+// ends more than 23000 behind cz.
+template <typename Fn>
+void forNearBlocks(const ModeLevel& level, int cz, int dist, Fn fn) {
+    level.check();
+    const LevelView& view = level.view();
+    for (int i = lastSlotToWalk(level, cz, dist); i >= 0; --i) {
+        const Block* b = view.block(i);
+        if (!b) continue;
+        if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
+        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(*b);
+    }
+}
+
+// The walk of the halos (and of the race's blocks): fn(slot) for each slot
+// whose block starts less than dist ahead of z, with no test on its near
+// side. The walk ends at the first block, movers too, that ends more than
+// 23000 behind z.
+template <typename Fn>
+void forBlocksAhead(const ModeLevel& level, int z, int dist, Fn fn) {
+    level.check();
+    const LevelView& view = level.view();
+    for (int i = lastSlotToWalk(level, z, dist); i >= 0; --i) {
+        const LevelObject* slot = view.slot(i);
+        const Block* b = slot ? slot->block : nullptr;
+        if (!b) continue;
+        if (b->z + b->sizeZ + 23000 < z) break;
+        if (b->z - dist < z) fn(*slot);
+    }
+}
+
+// The halo a block gets: red for a Hurt slot or a change on to Hurt, else
+// blue for an Ice slot or a change on to Ice.
+enum class Halo { None, Red, Blue };
+inline Halo haloOf(const LevelObject& slot) {
+    const Block& b = *slot.block;
+    const bool changed = b.changeTimer > 0;
+    if (slot.kind == BlockKind::Hurt || (changed && b.changedType == BlockKind::Hurt)) return Halo::Red;
+    if (slot.kind == BlockKind::Ice || (changed && b.changedType == BlockKind::Ice)) return Halo::Blue;
+    return Halo::None;
+}

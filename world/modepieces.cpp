@@ -1,0 +1,140 @@
+#include "world/modepieces.h"
+
+#include <cstdio>
+
+#include "engine/soundids.h"
+
+int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals) {
+    LevelObject* read = nullptr;
+    int readCount = 0;
+    MedalTimes times;
+    const int result = readLevelFile(path, &read, &readCount, &times);
+    if (result == LevelReadMissing) std::fputs("Level not found.", stderr);
+    if (result != LevelReadOk) return -1;
+    int freed = count;
+    freeLevel(slots, freed);
+    slots = read;
+    count = readCount;
+    level.set(LevelView(slots, count));
+    if (medals) *medals = times;
+    return 0;
+}
+
+void placeAtStart(Craft& craft, const LevelView& level, int dx) {
+    if (const Block* b0 = level.block(0)) {
+        craft.x = b0->x - b0->sizeX / 2 + dx;
+        craft.y = b0->y + 150;
+        craft.z = b0->z + 500;
+    }
+    craft.prevX = craft.x;
+    craft.prevY = craft.y;
+    craft.prevZ = craft.z;
+}
+
+void resetFollowCamera(Craft& craft, const FieldOfViewShape& shape) {
+    craft.camera.eye = {craft.x, craft.y + shape.up, craft.z - shape.back * shape.direction};
+    craft.camera.target = craft.position();
+    craft.camera.up = {0, 1, 0};
+    craft.camera.lookOffset = {0, 700, 1000 * shape.direction};
+}
+
+void resetPuffs(Craft& craft) {
+    for (SmokePuff& p : craft.puffs) {
+        p.expiry = 0;
+        p.scaleZ = 1.0f;
+    }
+}
+
+void restoreBlocksForRestart(const LevelView& level) {
+    const int count = level.count();
+    for (int i = 0; i < count; ++i) {
+        Block* b = level.block(i);
+        if (!b) continue;
+        if (b->movePeriod != 0) b->moveCounter = 0;
+        if (!BlockFlag::has(b->flags, BlockFlag::Start)) {
+            b->moving = 0;
+            b->moveCounter = 0;
+            b->changeTimer = 0;
+        }
+    }
+}
+
+void startWorld(const ModeLevel& level) {
+    level.check();
+    animationTick = 0;
+    const LevelView& view = level.view();
+    const int count = view.count();
+    for (int i = 0; i < count; ++i) {
+        Block* b = view.block(i);
+        if (!b || b->movePeriod == 0) continue;
+        b->moveCounter = 0;
+        if (b->moving == 1) b->moving = 0;
+    }
+}
+
+void advanceRunClock(Craft& craft, int ms) {
+    SinglePlayerSlots s = craft.timeAttack();
+    if (s.timerState == 0) return;
+    s.totalMs += static_cast<uint32_t>(ms);
+    s.msPart += ms;
+    if (s.msPart > 999) {
+        s.msPart -= 1000;
+        s.seconds += 1;
+        if (s.seconds > 59) {
+            s.minutes += 1;
+            s.seconds = 0;
+        }
+    }
+}
+
+bool jumpKey(Craft& craft, CraftRules& rules) {
+    if (craft.contactType < 0 || craft.contactType == BlockKind::NoJump) return false;
+    craft.v_speed = 125;
+    rules.sound(craft, SndJump, -1);
+    jumpBurst(craft, rules.source);
+    return true;
+}
+
+int renewSmokeAndSparks(Craft& craft, StepSource& source) {
+    const int now = static_cast<int>(source.ticks());
+    SmokePuff* puffs = craft.puffs;
+    auto shiftUp = [puffs](int i) {
+        for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
+    };
+    if (craft.contactType == BlockKind::NoJump) {
+        for (int i = 0; i < CraftPuffCount; ++i) {
+            if (puffs[i].expiry >= now) continue;
+            shiftUp(i);
+            SmokePuff& p = puffs[0];
+            p.expiry = now + source.randomExcluding(100, 0, 0, 330);
+            p.x = craft.x - source.randomExcluding(-280, 0, 0, -100);
+            p.y = craft.y + source.randomExcluding(100, 0, 0, 160);
+            p.z = craft.z - 120;
+            p.frame = source.randomExcluding(0, 0, 0, 3);
+            p.r = source.randomExcluding(20, 0, 0, 70) / 100.0f;
+            p.g = source.randomExcluding(20, 0, 0, 70) / 100.0f;
+            p.b = 0;
+            p.scaleX = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+            p.scaleY = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+        }
+        return CraftPuffCount;
+    }
+    if (craft.health > 94) return 0;
+    int n = (95 - craft.health) / 9;
+    if (n > CraftPuffCount) n = CraftPuffCount;
+    for (int i = 0; i < n; ++i) {
+        if (puffs[i].expiry >= now) continue;
+        shiftUp(i);
+        SmokePuff& p = puffs[0];
+        p.expiry = now + source.randomExcluding(250, 0, 0, 850);
+        p.x = craft.x - source.randomExcluding(-240, 0, 0, 80);
+        p.y = craft.y + source.randomExcluding(70, 0, 0, 120);
+        p.z = craft.z - 120;
+        p.frame = source.randomExcluding(0, 0, 0, 3);
+        float grey = source.randomExcluding(2, 2, 2, 10) / 10.0f;
+        p.r = p.g = p.b = grey;
+        p.scaleX = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
+        p.scaleY = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
+    }
+    return n;
+}
