@@ -66,7 +66,20 @@ set(VANTREL_MODES_SOURCES
   singleplayer/mapsel.cpp
   singleplayer/menu.cpp
   singleplayer/records.cpp
+  singleplayer/campaignlists.cpp
+  singleplayer/opp_drawopponents.cpp
+  singleplayer/opp_releaseball.cpp
+  singleplayer/opp_resetopponents.cpp
+  singleplayer/opp_spawnball.cpp
+  singleplayer/opp_spawnbonuscraft.cpp
+  singleplayer/opp_spawnrival.cpp
+  singleplayer/opp_stepballgame.cpp
+  singleplayer/opp_updatebonuscraft.cpp
+  singleplayer/opp_updaterival.cpp
+  singleplayer/opponents.cpp
   singleplayer/single.cpp
+  singleplayer/single_draw.cpp
+  singleplayer/single_rules.cpp
   singleplayer/singleplcsel.cpp
   singleplayer/singleplsel.cpp
   singleplayer/timeattack.cpp
@@ -75,9 +88,17 @@ set(VANTREL_MODES_SOURCES
   twoplayer/castlem.cpp
   twoplayer/castlemend.cpp
   twoplayer/modeselm.cpp
+  twoplayer/modeselm_draw.cpp
+  twoplayer/multiplayer_ini.cpp
   twoplayer/raceend.cpp
+  twoplayer/raceend_rules.cpp
   twoplayer/racem.cpp
-  editor/leveled.cpp)
+  twoplayer/racem_draw.cpp
+  twoplayer/racem_rules.cpp
+  twoplayer/splitscreen.cpp
+  editor/leveled.cpp
+  editor/leveled_draw.cpp
+  editor/leveled_rules.cpp)
 
 set(VANTREL_PROGRAM_SOURCES
   program/screens.cpp)

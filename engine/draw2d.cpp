@@ -39,7 +39,35 @@ void quadVertices(int left, int bottom, int right, int top, float uLeft, float u
     glVertex2i(left, top);
 }
 
+void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip) {
+    const float u0 = 0.40f, u1 = 0.47f, point = 0.1f, tail = 0.7f;
+    switch (tip) {
+    case GuiArrow::Down: quadVertices(left, bottom, right, top, u0, u1, tail, point); break;
+    case GuiArrow::Up: quadVertices(left, bottom, right, top, u0, u1, point, tail); break;
+    case GuiArrow::Right:
+    case GuiArrow::Left: {
+        // Turned a quarter: v runs along x, the tip at the right or left edge.
+        const float vLeft = tip == GuiArrow::Right ? tail : point;
+        const float vRight = tip == GuiArrow::Right ? point : tail;
+        glTexCoord2f(u0, vLeft);
+        glVertex2i(left, bottom);
+        glTexCoord2f(u0, vRight);
+        glVertex2i(right, bottom);
+        glTexCoord2f(u1, vRight);
+        glVertex2i(right, top);
+        glTexCoord2f(u1, vLeft);
+        glVertex2i(left, top);
+        break;
+    }
+    }
+}
+
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
+    drawTitlePiece(left, bottom, right, top, 0, 1, vTop, vBottom, r, g, b);
+}
+
+void drawTitlePiece(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom,
+                    float r, float g, float b) {
     glColor3f(r, g, b);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
@@ -47,7 +75,7 @@ void drawTitleBand(int left, int bottom, int right, int top, float vTop, float v
     glBindTexture(GL_TEXTURE_2D, titleTexture);
     beginWindow2D();
     glBegin(GL_QUADS);
-    quadVertices(left, bottom, right, top, 0, 1, vTop, vBottom);
+    quadVertices(left, bottom, right, top, uLeft, uRight, vTop, vBottom);
     glEnd();
     endWindow2D();
     glColor3f(1, 1, 1);

@@ -29,7 +29,15 @@ void setWireframeDrawing(bool lines);
 // (inside glBegin(GL_QUADS)). u runs left to right, v top to bottom.
 void quadVertices(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom);
 
+// The arrow of the gui image (u 0.40..0.47, v 0.1 at its tip .. 0.7) over a
+// window rectangle, its tip toward the given side (inside glBegin(GL_QUADS)).
+enum class GuiArrow { Up, Down, Left, Right };
+void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip);
+
 // One horizontal band (v from vTop to vBottom, the whole width) of the title
 // image over the window rectangle, tinted (r, g, b) and added to the picture.
 // Leaves depth test and lighting on, blending off and the colour white.
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b);
+// The same for a piece of the band, u from uLeft to uRight.
+void drawTitlePiece(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom,
+                    float r, float g, float b);

@@ -38,6 +38,13 @@ void setDefaultSettings() {
     bloomHeight = defaultBloomSize;
 }
 
+const char* lineValueText(const char* line) {
+    const char* eq = std::strchr(line, '=');
+    if (!eq) return nullptr;
+    // eq[1] is within the line; eq[2] only when eq[1] is not its end.
+    return eq[1] == 0 ? eq + 1 : eq + 2;
+}
+
 int animSpeedFromFileValue(long long value) {
     if (value >= 50) return 2;
     if (value <= 53LL - INT_MAX) return INT_MAX;
@@ -82,14 +89,9 @@ const int LastLine = 41;
 // The value two characters after the line's first '='. False when the line
 // has no '='.
 bool lineValue(const char* line, int* value) {
-    const char* eq = std::strchr(line, '=');
-    if (!eq) return false;
-    size_t offset = static_cast<size_t>(eq - line) + 2;
-    if (std::strlen(line) < offset) {
-        *value = 0;
-        return true;
-    }
-    long v = std::strtol(line + offset, nullptr, 10);
+    const char* text = lineValueText(line);
+    if (!text) return false;
+    long v = std::strtol(text, nullptr, 10);
     *value = static_cast<int>(static_cast<unsigned long>(v));  // taken as a 32-bit int
     return true;
 }

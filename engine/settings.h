@@ -39,6 +39,10 @@ void saveSettings();
 // also resets the options screen's row and key wait). Returns false and sets
 // the defaults when the file is missing.
 bool readSettingsFile();
+// The value text of a line of a text settings file: from two characters after
+// the line's first '=', or the line's end when it ends sooner. Null when the
+// line has no '='.
+const char* lineValueText(const char* line);
 // The AnimSpeed divisor as stored from a file value (53 minus it, 2 for 50
 // and more), never below 1 and without overflow.
 int animSpeedFromFileValue(long long value);

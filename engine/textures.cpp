@@ -81,6 +81,18 @@ const Uint32 RMask = 0x000000ff, GMask = 0x0000ff00, BMask = 0x00ff0000, AMask =
 const Uint32 RMask = 0xff000000, GMask = 0x00ff0000, BMask = 0x0000ff00, AMask = 0x000000ff;
 #endif
 
+// The same for 3-byte pixels R, G, B.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+const Uint32 RMask3 = 0x0000ff, GMask3 = 0x00ff00, BMask3 = 0xff0000;
+#else
+const Uint32 RMask3 = 0xff0000, GMask3 = 0x00ff00, BMask3 = 0x0000ff;
+#endif
+
+// The bytes of a row of width pixels: packed for 4 bytes a pixel, padded to
+// a multiple of 4 for 3 (as SDL lays out its surfaces and GL reads them with
+// its default unpack alignment).
+int rowBytes(int width, int bytes) { return bytes == 4 ? width * 4 : (width * bytes + 3) & ~3; }
+
 bool isPackedRGBA(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (f->BytesPerPixel != 4 || s->pitch != s->w * 4) return false;
@@ -88,11 +100,17 @@ bool isPackedRGBA(const SDL_Surface* s) {
 }
 }  // namespace
 
-SDL_Surface* convertToRGBA(SDL_Surface* src) {
+namespace {
+// Copies any surface into a new one of bytes R, G, B (and A) in memory order:
+// 4 bytes a pixel with packed rows, or 3 bytes a pixel with rows padded to
+// 4 bytes. Null on failure.
+SDL_Surface* convertPixels(SDL_Surface* src, bool alpha) {
     if (!src || src->w <= 0 || src->h <= 0 || !src->format) return nullptr;
-    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 32, RMask, GMask, BMask, AMask);
+    const int bytes = alpha ? 4 : 3;
+    SDL_Surface* dst = alpha ? SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 32, RMask, GMask, BMask, AMask)
+                             : SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, 24, RMask3, GMask3, BMask3, 0);
     if (!dst) return nullptr;
-    if (dst->pitch != dst->w * 4) {
+    if (dst->pitch != rowBytes(dst->w, bytes)) {
         SDL_FreeSurface(dst);
         return nullptr;
     }
@@ -110,13 +128,43 @@ SDL_Surface* convertToRGBA(SDL_Surface* src) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(pixel, src->format, &r, &g, &b, &a);
             if (keyed && pixel == key) a = 0;
-            Uint8* o = out + static_cast<size_t>(y) * dst->pitch + x * 4;
-            o[0] = r; o[1] = g; o[2] = b; o[3] = a;
+            Uint8* o = out + static_cast<size_t>(y) * dst->pitch + x * bytes;
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+            if (alpha) o[3] = a;
         }
     }
     SDL_UnlockSurface(dst);
     SDL_UnlockSurface(src);
     return dst;
+}
+}  // namespace
+
+SDL_Surface* convertToRGBA(SDL_Surface* src) { return convertPixels(src, true); }
+SDL_Surface* convertToRGB(SDL_Surface* src) { return convertPixels(src, false); }
+
+bool isRowAlignedRGB(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (!f || f->BytesPerPixel != 3 || s->pitch != rowBytes(s->w, 3)) return false;
+    return f->Rmask == RMask3 && f->Gmask == GMask3 && f->Bmask == BMask3;
+}
+
+bool uploadSurfaceRGB(SDL_Surface* surface) {
+    if (!surface) return false;
+    SDL_Surface* converted = nullptr;
+    SDL_Surface* image = surface;
+    if (!isRowAlignedRGB(surface)) {
+        converted = convertToRGB(surface);
+        if (!converted) return false;
+        image = converted;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image->w, image->h, 0, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (converted) SDL_FreeSurface(converted);
+    return true;
 }
 
 bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps) {

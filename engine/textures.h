@@ -61,3 +61,12 @@ bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps);
 // Converts any surface to a new 32-bit RGBA surface with packed rows (R,G,B,A
 // byte order in memory). The caller frees it. Null on failure.
 SDL_Surface* convertToRGBA(SDL_Surface* surface);
+// The same as 24-bit RGB (R,G,B byte order, rows padded to 4 bytes).
+SDL_Surface* convertToRGB(SDL_Surface* surface);
+// Whether a surface is 24-bit R,G,B with rows padded to 4 bytes, as GL reads
+// GL_RGB bytes with its default unpack alignment.
+bool isRowAlignedRGB(const SDL_Surface* surface);
+// Uploads any surface into the bound texture as GL_RGB bytes at its own size,
+// level 0, linear filters; converted first unless it is 24-bit RGB already.
+// Returns false on a bad surface.
+bool uploadSurfaceRGB(SDL_Surface* surface);

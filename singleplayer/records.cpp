@@ -74,18 +74,8 @@ int scanMaps() {
     }
     mapCount = filled;
 
-    // Exchange sort by name; only names are set yet, so moving the names
-    // moves the records.
-    for (int i = 0; i < mapCount; ++i) {
-        for (int j = i + 1; j < mapCount; ++j) {
-            if (mapNameBefore(mapRecords[j].name, mapRecords[i].name)) {
-                char swap[64];
-                std::memcpy(swap, mapRecords[i].name, 64);
-                std::memcpy(mapRecords[i].name, mapRecords[j].name, 64);
-                std::memcpy(mapRecords[j].name, swap, 64);
-            }
-        }
-    }
+    // Only names are set yet, so moving the names moves the records.
+    sortNames(mapRecords, mapCount);
     return mapCount;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // One time-attack map with its record.
 struct MapRecord {
@@ -28,6 +29,23 @@ extern int32_t selectedMap;
 bool isTimeAttackMap(const char* name);
 // Signed-byte name order: true when a sorts before b.
 bool mapNameBefore(const char* a, const char* b);
+// The exchange sort of the lists by name: each place against every later
+// one, the two names exchanged when the later one comes first (mapNameBefore).
+// Only the 64-character names move: the records' other fields are set after
+// the sort.
+template <typename Record>
+void sortNames(Record* records, int count) {
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (!mapNameBefore(records[j].name, records[i].name)) continue;
+            char swap[64];
+            std::memcpy(swap, records[i].name, 64);
+            std::memcpy(records[i].name, records[j].name, 64);
+            std::memcpy(records[j].name, swap, 64);
+        }
+    }
+}
+
 // Rebuilds mapRecords from "maps/" (names and tags only); returns mapCount.
 int scanMaps();
 // Default records for every listed map, then those of "highscore.hsc".

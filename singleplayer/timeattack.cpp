@@ -87,26 +87,13 @@ void TimeAttack::reset() {
 }
 
 int TimeAttack::handleEvent(SDL_Event event, SDL_keysym key) {
-    if (event.type == SDL_KEYUP) {
-        craft.setKey(key.sym, false);
-        return 0;
-    }
-    if (event.type != SDL_KEYDOWN) return 0;
-    SinglePlayerSlots s = craft.timeAttack();
-    const int sym = key.sym;
-    if (sym == SDLK_ESCAPE) {
-        releaseLevel();
-        switchScreen(ScreenMapSel);
-    } else if (sym == settings[SetReset2]) {
-        reset();
-    } else if (sym == settings[SetJump2]) {
-        jumpKey(craft, rules);
-    } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
-        openConsoleOnKey(event, key);
-    } else if (s.timerState == 0) {
-        s.timerState = 1;
-    }
-    craft.setKey(sym, true);
+    singlePlayerKeyEvent(
+        event, key, craft, rules,
+        [this] {
+            releaseLevel();
+            switchScreen(ScreenMapSel);
+        },
+        [this] { reset(); });
     return 0;
 }
 

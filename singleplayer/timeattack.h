@@ -16,6 +16,20 @@
 extern int levelBackground;
 extern char debugMessage[256];
 
+// The start of the single-player modes' frame: the craft camera's
+// projection and look, the level's background, the blocks near the craft
+// and the craft.
+void drawSinglePlayerScene(const Craft& craft, const ModeLevel& level);
+
+// The halos of the single-player modes (drawHalos with blending on,
+// texturing and lighting off); afterwards lighting and texturing are on, and
+// blending is off unless blendAfter.
+void drawSinglePlayerHalos(const ModeLevel& level, int z, int drawDist, bool blendAfter);
+
+// The run clock of the single-player modes: minutes, seconds and hundredths
+// at the bottom right, in light grey.
+void drawRunClock(const Craft& craft);
+
 class TimeAttack : public Gamestate {
 public:
     int32_t objectCount = 0;

@@ -13,28 +13,32 @@
 #include "world/craftmodel.h"
 #include "world/scenedraw.h"
 
+void drawSinglePlayerScene(const Craft& craft, const ModeLevel& level) {
+    applyCameraProjection(craft.camera, windowAspect());
+    lookThroughCamera(craft.camera);
+    drawBackground(levelBackgrounds[levelBackground & 3], 0);
+    // The blocks, from the far end toward the start.
+    drawNearBlocks(level, craft.z, settings[SetDrawDist]);
+    craft.draw();
+}
+
+void drawSinglePlayerHalos(const ModeLevel& level, int z, int drawDist, bool blendAfter) {
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    drawHalos(level, z, drawDist, singlePlayerHalos);
+    glEnable(GL_LIGHTING);
+    if (!blendAfter) glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void TimeAttack::draw() {
     const int cz = craft.z;
     const int drawDist = settings[SetDrawDist];
-    applyCameraProjection(craft.camera, windowAspect());
-    lookThroughCamera(craft.camera);
+    drawSinglePlayerScene(craft, modeLevel);
 
-    drawBackground(levelBackgrounds[levelBackground & 3], 0);
-
-    // The blocks, from the far end toward the start.
-    drawNearBlocks(modeLevel, cz, drawDist);
-
-    craft.draw();
-
-    if (settings[SetGlow] != 0) {
-        glEnable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        drawHalos(modeLevel, cz, drawDist, singlePlayerHalos);
-        glEnable(GL_LIGHTING);
-        if (!glowPass) glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-    }
+    // In the glow pass blending stays on after the halos.
+    if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, glowPass);
 
     if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
 
@@ -52,19 +56,25 @@ void TimeAttack::draw() {
     drawHud();
 }
 
-void TimeAttack::drawHud() {
-    if (glowPass) return;  // text draws nothing in the glow pass
+void drawRunClock(const Craft& craft) {
     const int W = settings[SetWidth];
     const int H = settings[SetHeight];
-    SinglePlayerSlots s = craft.timeAttack();
-    char text[300];
+    ConstSinglePlayerSlots s = craft.timeAttack();
+    char text[16];
     std::snprintf(text, sizeof text, "%2d:", s.minutes);
     drawText(int(0.78 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
     std::snprintf(text, sizeof text, "%2d:", s.seconds);
     drawText(int(0.84 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
     std::snprintf(text, sizeof text, "%2d", s.msPart / 10);
     drawText(int(0.9 * W), int(0.06 * H), text, 1.0f, 0.9f, 0.9f, 0.9f);
+}
+
+void TimeAttack::drawHud() {
+    if (glowPass) return;  // text draws nothing in the glow pass
+    const int H = settings[SetHeight];
+    drawRunClock(craft);
     if (!debugMode) return;
+    char text[300];
     struct Line { const char* format; int value; double y; };
     const Line lines[] = {
         {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},

@@ -25,10 +25,7 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     craft.health = 100;
     s.timerState = 0;
     craft.side = 1;
-    s.totalMs = 0;
-    s.msPart = 0;
-    s.seconds = 0;
-    s.minutes = 0;
+    zeroRunClock(craft);
     craft.f_speed = craft.s_speed = craft.v_speed = 0;
     craft.contactType = 0;
     craft.prevContactType = 0;
@@ -47,6 +44,29 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     restoreBlocksForRestart(level);
 }
 
+void singlePlayerKeyEvent(const SDL_Event& event, SDL_keysym key, Craft& craft, CraftRules& rules,
+                          const std::function<void()>& escape, const std::function<void()>& restart) {
+    if (event.type == SDL_KEYUP) {
+        craft.setKey(key.sym, false);
+        return;
+    }
+    if (event.type != SDL_KEYDOWN) return;
+    SinglePlayerSlots s = craft.timeAttack();
+    const int sym = key.sym;
+    if (sym == SDLK_ESCAPE) {
+        escape();
+    } else if (sym == settings[SetReset2]) {
+        restart();
+    } else if (sym == settings[SetJump2]) {
+        jumpKey(craft, rules);
+    } else if (sym == SDLK_TAB || sym == SDLK_BACKQUOTE) {
+        openConsoleOnKey(event, key);
+    } else if (s.timerState == 0) {
+        s.timerState = 1;
+    }
+    craft.setKey(sym, true);
+}
+
 TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {
     keys = craftKeySet(settings, 2);
 }
@@ -63,10 +83,7 @@ void TimeAttackRules::advanceWorldHook(Craft& craft) {
     if (s.timerState == 1) {
         s.timerState = 2;
         animationTick = 0;
-        s.minutes = 0;
-        s.seconds = 0;
-        s.msPart = 0;
-        s.totalMs = 0;
+        zeroRunClock(craft);
         runStarted(craft);
     } else if (s.timerState == 2) {
         advanceWorld(level, WorldStep());

@@ -2,6 +2,8 @@
 // run start, the three deaths with their restart, the goal, the timer start
 // and the field of view of the single-player form.
 #pragma once
+#include <functional>
+
 #include "engine/gamestate.h"
 #include "world/craftstep.h"
 
@@ -21,6 +23,14 @@ void formatDeathLine(const Craft& craft, char* out, int size);
 // with their change off. Does nothing to the craft's position on an empty
 // level.
 void timeAttackRestartCraft(Craft& craft, const LevelView& level);
+
+// The keys of the single-player modes (the time attack and the campaign
+// player). A key-up releases the key. A key-down, first match: Escape calls
+// escape; Reset2 calls restart; Jump2 jumps (jumpKey); Tab or backquote open
+// the console; any other key starts the clock (timerState 0 becomes 1). Then
+// the key is held, whichever it was.
+void singlePlayerKeyEvent(const SDL_Event& event, SDL_keysym key, Craft& craft, CraftRules& rules,
+                          const std::function<void()>& escape, const std::function<void()>& restart);
 
 // The time attack's rules on the common step. The time attack runs its own
 // subclass (TimeAttack::Rules), whose restart, runStarted and goalReached

@@ -1,4 +1,5 @@
-"""Regenerates the game's images (data/gfx) and sounds (data/sounds).
+"""Regenerates the game's images (data/gfx), sounds (data/sounds) and the
+two-player map previews (data/maps/*.png, drawn with the style's textures).
 
     python3 tools/gen_content.py            # everything, into data/
     python3 tools/gen_content.py --only sounds
@@ -13,12 +14,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import gen_font  # noqa: E402
+import gen_previews  # noqa: E402
 import gen_shared  # noqa: E402
 import gen_sounds  # noqa: E402
 import gen_style  # noqa: E402
 import gen_titles  # noqa: E402
 
-PARTS = ('style', 'shared', 'titles', 'font', 'sounds')
+PARTS = ('style', 'shared', 'titles', 'font', 'sounds', 'previews')
 
 
 def main():
@@ -41,6 +43,8 @@ def main():
         gen_font.main(gfx)
     if 'sounds' in parts:
         gen_sounds.main(sounds)
+    if 'previews' in parts:
+        gen_previews.main(args.data)
     return 0
 
 

@@ -117,19 +117,23 @@ class Img:
                     c = src.get(x, y)
                     self.blend(ty * self.w + tx, c[:3], c[3])
 
-    def to_bytes(self):
-        out = bytearray(self.w * self.h * 4)
+    def to_bytes(self, channels=4):
+        """8-bit samples, RGBA (channels 4) or RGB (channels 3) per pixel."""
+        out = bytearray(self.w * self.h * channels)
         r, g, b, a = self.ch
         for i in range(self.w * self.h):
-            j = i * 4
+            j = i * channels
             out[j] = int(clamp(r[i]) * 255 + 0.5)
             out[j + 1] = int(clamp(g[i]) * 255 + 0.5)
             out[j + 2] = int(clamp(b[i]) * 255 + 0.5)
-            out[j + 3] = int(clamp(a[i]) * 255 + 0.5)
+            if channels == 4:
+                out[j + 3] = int(clamp(a[i]) * 255 + 0.5)
         return out
 
-    def save(self, path):
-        write_png(path, self.w, self.h, self.to_bytes())
+    def save(self, path, channels=4):
+        """Writes the image as an 8-bit PNG: RGBA, or RGB without alpha
+        (channels 3)."""
+        write_png(path, self.w, self.h, self.to_bytes(channels), channels)
 
 
 def _chunk(kind, data):
@@ -137,15 +141,16 @@ def _chunk(kind, data):
     return c + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
 
 
-def write_png(path, w, h, rgba):
-    """Writes 8-bit RGBA (colour type 6), each row with the Sub or Up filter,
-    whichever gives the smaller sum of magnitudes."""
-    stride = w * 4
+def write_png(path, w, h, pixels, channels=4):
+    """Writes 8-bit RGBA (colour type 6) or RGB (colour type 2, channels 3),
+    each row with the Sub or Up filter, whichever gives the smaller sum of
+    magnitudes."""
+    stride = w * channels
     raw = bytearray()
     prev = bytes(stride)
     for y in range(h):
-        row = rgba[y * stride:(y + 1) * stride]
-        sub = bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 255 for i in range(stride))
+        row = pixels[y * stride:(y + 1) * stride]
+        sub = bytes((row[i] - (row[i - channels] if i >= channels else 0)) & 255 for i in range(stride))
         up = bytes((row[i] - prev[i]) & 255 for i in range(stride))
         cost_sub = sum(v if v < 128 else 256 - v for v in sub)
         cost_up = sum(v if v < 128 else 256 - v for v in up)
@@ -156,11 +161,65 @@ def write_png(path, w, h, rgba):
             raw.append(1)
             raw += sub
         prev = row
-    ihdr = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
+    colour_type = 6 if channels == 4 else 2
+    ihdr = struct.pack('>IIBBBBB', w, h, 8, colour_type, 0, 0, 0)
     data = b'\x89PNG\r\n\x1a\n' + _chunk(b'IHDR', ihdr) + \
         _chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + _chunk(b'IEND', b'')
     with open(path, 'wb') as f:
         f.write(data)
+
+
+def read_png(path):
+    """Reads an 8-bit, non-interlaced RGB or RGBA PNG (as write_png makes
+    them) into an Img."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('%s: not a PNG file' % path)
+    pos, idat, header = 8, b'', None
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    w, h, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace != 0:
+        raise ValueError('%s: only 8-bit RGB or RGBA without interlacing is read' % path)
+    n = 4 if colour_type == 6 else 3
+    stride = w * n
+    raw = zlib.decompress(idat)
+    img = Img(w, h)
+    r, g, b, a = img.ch
+    prev = bytearray(stride)
+    for y in range(h):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - n] if i >= n else 0
+            up = prev[i]
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                ul = prev[i - n] if i >= n else 0
+                p = left + up - ul
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - ul)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else ul
+                line[i] = (line[i] + pred) & 255
+        for x in range(w):
+            j = y * w + x
+            r[j] = line[x * n] / 255.0
+            g[j] = line[x * n + 1] / 255.0
+            b[j] = line[x * n + 2] / 255.0
+            a[j] = line[x * n + 3] / 255.0 if n == 4 else 1.0
+        prev = line
+    return img
 
 
 # ---------------------------------------------------------------- distances

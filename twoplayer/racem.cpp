@@ -1,8 +1,133 @@
 #include "twoplayer/racem.h"
 
+#include <cstdio>
+
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "twoplayer/modeselm.h"
+#include "twoplayer/multiplayer_ini.h"
+#include "world/modepieces.h"
+
+namespace {
+// A longest run shorter than any run, so that the first booked run replaces it.
+const int32_t NoRunYet = -99999999;
+}  // namespace
+
+void RaceM::Rules::restart(Craft& craft) { mode_.resetCraft(craft, craft.side); }
+
 RaceM::RaceM() {}
-RaceM::~RaceM() {}
-void RaceM::enter() {}
-int RaceM::handleEvent(SDL_Event, SDL_keysym) { return 0; }
-void RaceM::draw() {}
-void RaceM::update(int) {}
+
+RaceM::~RaceM() { releaseLevel(); }
+
+void RaceM::releaseLevel() {
+    // Nothing may point into the freed slots.
+    craftA.forgetContacts();
+    craftB.forgetContacts();
+    freeLevel(levelObjects, objectCount);
+    modeLevel.set(LevelView(levelObjects, objectCount));
+}
+
+int RaceM::loadMap(const char* name) {
+    releaseLevel();
+    char path[64];
+    int written = std::snprintf(path, sizeof path, "maps/%s", name ? name : "");
+    if (!name || written < 0 || static_cast<size_t>(written) >= sizeof path) return -1;
+    LevelObject* slots = nullptr;
+    int count = 0;
+    MedalTimes medals;
+    if (readLevelFile(path, &slots, &count, &medals) != LevelReadOk) return -1;
+    levelObjects = slots;
+    objectCount = count;
+    modeLevel.set(LevelView(levelObjects, objectCount));
+    return 0;
+}
+
+void RaceM::readMultiplayerIni() {
+    MultiplayerSettings s;
+    ::readMultiplayerIni(s);
+    raceLives = s.raceLives;
+    gravity = s.raceGravity;
+}
+
+void RaceM::enter() {
+    craftA.camera.fov = 35;
+    craftB.camera.fov = 35;
+    readMultiplayerIni();
+    const ModeSelM* selection = dynamic_cast<const ModeSelM*>(screens[ScreenModeSelM]);
+    const char* map = selection ? selection->selectedRaceMap() : nullptr;
+    if (loadMap(map) != 0) {
+        // Without a level there is no start to stand on: no race.
+        switchScreen(ScreenModeSelM);
+        return;
+    }
+    for (Craft* c : {&craftA, &craftB}) {
+        RaceSlots s = c->race();
+        s.points = 0;
+        s.totalDistance = 0;
+        s.lives = raceLives;
+        s.bumpCooldown = 0;
+        s.longestRun = NoRunYet;
+        s.startState = 0;
+    }
+    resetCraft(craftA, 1);
+    resetCraft(craftB, 2);
+}
+
+void RaceM::resetCraft(Craft& craft, int side) {
+    craft.side = side;
+    craft.health = 100;
+    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    craft.contactType = 0;
+    craft.prevContactType = 0;
+    craft.forgetContacts();
+    craft.releaseKeys();
+    placeAtStart(craft, modeLevel.view(), side == 1 ? -250 : 250);
+    // The numbers of the field of view; the drawing sets the projection.
+    updateFieldOfView(craft, true, speedFieldOfView(craft.f_speed), raceViewShape());
+    resetFollowCamera(craft, raceViewShape());
+    resetPuffs(craft);
+}
+
+int32_t RaceM::checkContacts(Craft& craft) { return rulesOf(craft).checkContacts(craft); }
+
+void RaceM::stepCraft(Craft& craft, int ms) {
+    RaceRules& rules = rulesOf(craft);
+    rules.takeKeysAndGravity(craft.side, gravity);
+    raceStep(craft, rules, clocks.forSide(craft.side), ms);
+}
+
+void RaceM::update(int ms) {
+    if (!hasLevel()) return;
+    stepCraft(craftA, ms);
+    stepCraft(craftB, ms);
+}
+
+void RaceM::bumpCrafts() {
+    if (::bumpCrafts(craftA, craftB)) playSound(-1, SndBump);
+}
+
+int RaceM::handleEvent(SDL_Event event, SDL_keysym key) {
+    const int sym = key.sym;
+    if (event.type == SDL_KEYUP) {
+        craftA.setKey(sym, false);
+        craftB.setKey(sym, false);
+        return 0;
+    }
+    if (event.type != SDL_KEYDOWN) return 0;
+    if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
+    else if (sym == settings[SetReset1]) resetCraft(craftA, 1);
+    else if (sym == settings[SetReset2]) resetCraft(craftB, 2);
+    craftA.setKey(sym, true);
+    craftB.setKey(sym, true);
+    openConsoleOnKey(event, key);
+    return 0;
+}
+
+RaceStanding RaceM::standing(int player) const {
+    const Craft& c = player == 1 ? craftB : craftA;
+    RaceStanding s;
+    s.points = c.race().points;
+    s.totalDistance = c.race().totalDistance;
+    s.longestRun = c.race().longestRun;
+    return s;
+}

@@ -87,6 +87,14 @@ void advanceRunClock(Craft& craft, int ms) {
     }
 }
 
+void zeroRunClock(Craft& craft) {
+    SinglePlayerSlots s = craft.timeAttack();
+    s.totalMs = 0;
+    s.msPart = 0;
+    s.seconds = 0;
+    s.minutes = 0;
+}
+
 bool jumpKey(Craft& craft, CraftRules& rules) {
     if (craft.contactType < 0 || craft.contactType == BlockKind::NoJump) return false;
     craft.v_speed = 125;

@@ -45,6 +45,9 @@ void startWorld(const ModeLevel& level);
 // make a minute.
 void advanceRunClock(Craft& craft, int ms);
 
+// The run clock back at 0: totalMs, msPart, seconds and minutes.
+void zeroRunClock(Craft& craft);
+
 // The single-player jump key (Jump2 on key-down): when the craft stands on a
 // block that is not NoJump, v_speed 125, the jump sound and the burst, with
 // no other test. Returns whether it jumped.

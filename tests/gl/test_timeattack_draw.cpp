@@ -10,6 +10,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/levelend.h"
@@ -22,16 +23,7 @@
 namespace {
 const int W = 1024, H = 768;
 
-struct Picture {
-    std::vector<unsigned char> rgb;
-    // The sum of one channel over a window rectangle (y from the bottom).
-    long sum(int channel, int x0, int y0, int x1, int y1) const {
-        long total = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) total += rgb[(static_cast<size_t>(y) * W + x) * 3 + channel];
-        return total;
-    }
-};
+using vt::Picture;
 
 class ScreenDraw : public RunScreensTest {
 protected:
@@ -46,19 +38,7 @@ protected:
         ASSERT_EQ(mode->loadLevel((std::string("maps/") + name).c_str()), 0);
         switchScreen(ScreenTimeAttack);
     }
-    Picture draw(Gamestate* screen, const std::string& shot = "") {
-        glBlendFunc(GL_ONE, GL_ONE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glColor3f(1, 1, 1);
-        glViewport(0, 0, W, H);
-        glDisable(GL_BLEND);
-        screen->draw();
-        Picture p{vt::readPixels(0, 0, W, H)};
-        if (!shot.empty()) vt::screenshot(shot);
-        SDL_GL_SwapBuffers();
-        return p;
-    }
+    Picture draw(Gamestate* screen, const std::string& shot = "") { return vt::drawPicture(screen, shot); }
 };
 }  // namespace
 
@@ -222,9 +202,10 @@ TEST_F(ScreenDraw, DebugLinesInYellow) {
 }
 
 TEST_F(ScreenDraw, MapListMedalsAndArrows) {
+    const int shipped = scanMaps();
     for (int i = 0; i < 12; ++i) vt::writeFile("maps/z" + std::to_string(10 + i) + ".slv", "x");
     mapSel->enter();
-    ASSERT_EQ(mapCount, 21);
+    ASSERT_EQ(mapCount, shipped + 12);
     currentScreen = mapSel;
     mapRecords[0].medal = -1;
     Picture none = draw(mapSel);

@@ -17,6 +17,7 @@
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/levelend.h"
@@ -67,37 +68,17 @@ protected:
         return false;
     }
 
-    // Plays the script; returns the number of updates until the result
-    // screen, or -1. Every death is counted in *deaths.
-    int play(const std::vector<vt::ScriptEvent>& script, int maxSteps, int* deaths, const std::string& shotName = "") {
-        size_t next = 0;
-        *deaths = 0;
-        for (int step = 0; step < maxSteps; ++step) {
-            while (next < script.size() && script[next].step <= step) {
-                SDL_Event e = vt::keyEvent(script[next].down, script[next].key);
-                currentScreen->handleEvent(e, e.key.keysym);
-                ++next;
-            }
-            int before = mode->craft.z;
-            int timer = mode->craft.timeAttack().timerState;
+    vt::PlanScreen planScreen() {
+        vt::PlanScreen s;
+        s.craft = [this]() -> const Craft& { return mode->craft; };
+        s.deliver = vt::deliverToCurrentScreen;
+        s.update = [this]() {
+            const int timer = mode->craft.timeAttack().timerState;
             currentScreen->update(22);
-            if (currentScreen == end) return step + 1;
-            if (timer == 2 && mode->craft.timeAttack().timerState == 0) ++*deaths;
-            if (std::getenv("VANTREL_TRACE")) {
-                const Craft& c = mode->craft;
-                std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d\n", step, c.z, c.x, c.y, c.f_speed,
-                            c.s_speed, c.v_speed, c.contactType, c.health);
-            }
-            (void)before;
-            if (!shotName.empty() && step % 100 == 50) {
-                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                glLoadIdentity();
-                currentScreen->draw();
-                vt::screenshot(shotName + "-" + std::to_string(step));
-                SDL_GL_SwapBuffers();
-            }
-        }
-        return -1;
+            if (currentScreen == end) return 1;
+            return timer == 2 && mode->craft.timeAttack().timerState == 0 ? -1 : 0;
+        };
+        return s;
     }
 };
 }  // namespace
@@ -139,7 +120,8 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
         mapSel->enter();
         ASSERT_TRUE(start(m));
         int deaths = 0;
-        int steps = play(script, 20000, &deaths, std::getenv("VANTREL_SHOTS") ? "map-" + stem(m) : "");
+        int steps =
+            vt::playScript(script, planScreen(), 20000, &deaths, std::getenv("VANTREL_SHOTS") ? "map-" + stem(m) : "");
         ASSERT_GT(steps, 0) << "the goal was not reached";
         RunResult run = mode->runResult();
         std::printf("%s: %d steps, %u ms, %d deaths (gold %d silver %d bronze %d)\n", m.c_str(), steps, run.totalMs,
@@ -161,108 +143,19 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
 // Writes the input script of a map from its plan (tools/maps/NAME.plan) by
 // driving the real screen and noting every key event with its step. Run by
 // hand: VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
-// Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
-// before it. ACTION: hold KEY | release KEY | jump | steer X | brake F.
+// (the plan's form: support/plan_driver.h).
 TEST_F(MapRun, WriteScriptFromPlan) {
     const char* name = std::getenv("VANTREL_PLAN_MAP");
     if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
-    std::string level = std::string(name) + ".slv";
-    std::ifstream planFile(MapSource + name + ".plan");
-    ASSERT_TRUE(planFile.good());
-    struct Action { bool byStep; int at; std::string what; std::string key; int value; };
-    std::vector<Action> plan;
+    const std::string level = std::string(name) + ".slv";
+    std::vector<vt::PlanAction> plan;
     std::vector<std::string> comments;
-    std::string line;
-    while (std::getline(planFile, line)) {
-        if (line.empty()) continue;
-        if (line[0] == '#') { comments.push_back(line); continue; }
-        std::istringstream w(line);
-        Action a;
-        std::string cond;
-        w >> cond >> a.at >> a.what;
-        a.byStep = cond == "step";
-        a.value = 0;
-        if (a.what == "hold" || a.what == "release") w >> a.key;
-        else w >> a.value;
-        plan.push_back(a);
-    }
+    std::string error;
+    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan, &comments, &error)) << error;
     ASSERT_TRUE(start(level));
     std::vector<vt::ScriptEvent> script;
-    auto send = [&](int step, bool down, const std::string& key) {
-        vt::ScriptEvent e = {step, down, vt::scriptKey(key)};
-        script.push_back(e);
-        SDL_Event ev = vt::keyEvent(down, e.key);
-        currentScreen->handleEvent(ev, ev.key.keysym);
-    };
-    size_t next = 0;
-    int steerTarget = 0;
-    std::string steering;  // the key held for steering, or empty
-    int brakeTo = 0;
-    bool braking = false, jumpHeld = false, keeping = false;
-    int steps = -1;
-    for (int step = 0; step < 20000; ++step) {
-        const Craft& c = mode->craft;
-        if (jumpHeld) { send(step, false, "jump"); jumpHeld = false; }
-        if (!keeping && !steering.empty() && ((steering == "left" && c.x >= steerTarget - 60) ||
-                                  (steering == "right" && c.x <= steerTarget + 60))) {
-            send(step, false, steering);
-            steering.clear();
-        }
-        if (keeping) {
-            std::string want = c.x < steerTarget - 250 ? "left" : c.x > steerTarget + 250 ? "right" : "";
-            if (want != steering) {
-                if (!steering.empty()) send(step, false, steering);
-                steering = want;
-                if (!steering.empty()) send(step, true, steering);
-            }
-        }
-        if (braking && c.f_speed <= brakeTo) { send(step, false, "backward"); braking = false; }
-        while (next < plan.size() && (plan[next].byStep ? step >= plan[next].at : c.z >= plan[next].at)) {
-            const Action& a = plan[next++];
-            if (a.what == "hold") send(step, true, a.key);
-            else if (a.what == "release") send(step, false, a.key);
-            else if (a.what == "jump") { send(step, true, "jump"); jumpHeld = true; }
-            else if (a.what == "free") {
-                keeping = false;
-                if (!steering.empty()) send(step, false, steering);
-                steering.clear();
-            } else if (a.what == "keep") {
-                keeping = true;
-                steerTarget = a.value;
-            } else if (a.what == "steer") {
-                keeping = false;
-                if (!steering.empty()) send(step, false, steering);
-                steering.clear();
-                steerTarget = a.value;
-                if (c.x < a.value - 60) steering = "left";
-                else if (c.x > a.value + 60) steering = "right";
-                if (!steering.empty()) send(step, true, steering);
-            } else if (a.what == "brake") {
-                brakeTo = a.value;
-                braking = true;
-                send(step, true, "backward");
-            }
-        }
-        currentScreen->update(22);
-        if (std::getenv("VANTREL_TRACE")) {
-            std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d t %d\n", step, c.z, c.x, c.y, c.f_speed,
-                        c.s_speed, c.v_speed, c.contactType, c.health, mode->craft.timeAttack().timerState);
-        }
-        if (currentScreen == end) { steps = step + 1; break; }
-        if (mode->craft.timeAttack().timerState == 0 && step > 5) {
-            std::printf("died at step %d\n", step);
-            break;
-        }
-    }
+    const int steps = vt::followPlan(plan, planScreen(), 20000, script);
     std::printf("%s: %d steps, %u ms\n", level.c_str(), steps, mode->runResult().totalMs);
     ASSERT_GT(steps, 0);
-    std::ofstream out(MapSource + name + ".keys");
-    for (const std::string& c : comments) out << c << "\n";
-    out << "# Written from " << name << ".plan: step, key-down or key-up, key.\n";
-    for (const vt::ScriptEvent& e : script) {
-        const char* word = "?";
-        for (const char* k : {"forward", "backward", "left", "right", "jump", "reset"})
-            if (vt::scriptKey(k) == e.key) word = k;
-        out << e.step << " " << (e.down ? "down" : "up") << " " << word << "\n";
-    }
+    ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", comments, std::string(name) + ".plan", script));
 }

@@ -76,45 +76,56 @@ inline bool readScript(const std::string& path, std::vector<ScriptEvent>& events
 }
 
 // The pictures the game loads at start-up, from the working directory's
-// data; once per process (the GL names outlive each test's folder).
+// data: loaded once per process (the GL names outlive each test's folder),
+// and again where a test of the texture table or the font released them.
 inline void loadGameArt() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    loadTextures();
-    loadTitleTexture();
-    loadFontTexture();
+    if (!textureTable[0]) loadTextures();
+    if (!glIsTexture(titleTexture)) loadTitleTexture();
+    if (!glIsTexture(fontTexture)) loadFontTexture();
+    static bool built = false;
+    if (built) return;
+    built = true;
     buildPuffLists();
     buildRoundGeometry();
 }
 
 }  // namespace vt
 
+// A test of screens in a 1024 x 768 window with the game's art: each test
+// puts the screens it needs into the table (and the console, entered once);
+// they are deleted after it.
+class ArtScreensTest : public DataDirTest {
+protected:
+    void SetUp() override {
+        DataDirTest::SetUp();
+        vt::openWithDefaultSettings();
+        vt::loadGameArt();
+        screens[ScreenConsole] = new Console();
+        screens[ScreenConsole]->enter();
+    }
+    void TearDown() override {
+        deleteScreens();
+        consoleReturnScreen = nullptr;
+        DataDirTest::TearDown();
+    }
+};
+
 // The screens a time-attack run passes through (the map list, the run, the
-// result screen and the console), in a 1024 x 768 window with the game's art.
-class RunScreensTest : public DataDirTest {
+// result screen and the console).
+class RunScreensTest : public ArtScreensTest {
 protected:
     MapSel* mapSel = nullptr;
     TimeAttack* mode = nullptr;
     LevelEnd* end = nullptr;
     void SetUp() override {
-        DataDirTest::SetUp();
-        vt::openWithDefaultSettings();
-        vt::loadGameArt();
+        ArtScreensTest::SetUp();
         screens[ScreenMapSel] = mapSel = new MapSel();
         screens[ScreenTimeAttack] = mode = new TimeAttack();
         screens[ScreenLevelEnd] = end = new LevelEnd();
-        screens[ScreenConsole] = new Console();
-        screens[ScreenConsole]->enter();
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
         selectedMap = 0;
         mapListTop = 0;
-        DataDirTest::TearDown();
+        ArtScreensTest::TearDown();
     }
 };

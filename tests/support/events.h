@@ -32,3 +32,32 @@ struct StandInScreen : Gamestate {
 };
 
 }  // namespace vt
+
+namespace vt {
+
+// While it lives, every entry of the screen table is a stand-in (a test puts
+// the screens it drives in their places); afterwards the table, the current
+// screen and the console's return screen are as they were.
+struct StandInScreens {
+    StandInScreen standIns[ScreenCount];
+    Gamestate* saved[ScreenCount];
+    Gamestate* savedCurrent;
+    Gamestate* savedConsoleReturn;
+    StandInScreens() : savedCurrent(currentScreen), savedConsoleReturn(consoleReturnScreen) {
+        for (int i = 0; i < ScreenCount; ++i) {
+            saved[i] = screens[i];
+            screens[i] = &standIns[i];
+        }
+        consoleReturnScreen = nullptr;
+    }
+    ~StandInScreens() {
+        for (int i = 0; i < ScreenCount; ++i) screens[i] = saved[i];
+        currentScreen = savedCurrent;
+        consoleReturnScreen = savedConsoleReturn;
+    }
+    StandInScreens(const StandInScreens&) = delete;
+    StandInScreens& operator=(const StandInScreens&) = delete;
+    StandInScreen& operator[](int i) { return standIns[i]; }
+};
+
+}  // namespace vt

@@ -171,3 +171,30 @@ TEST_F(DataDirTest, AllSoundsDecodeWithTheMixer) {
     Mix_CloseAudio();
     SDL_Quit();
 }
+
+TEST_F(DataDirTest, TwoPlayerMapsShipWithTheirPreviewsAs24BitRGB) {
+    // The previews are uploaded as rows of R, G, B bytes at the image's size.
+    auto check24 = [](const std::string& path) -> std::string {
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (!s) return path + ": cannot be loaded";
+        std::string fault;
+        if (!isRowAlignedRGB(s)) fault = path + ": not 24-bit RGB";
+        else if (s->w < 64 || s->h < 64) fault = path + ": too small to show";
+        SDL_FreeSurface(s);
+        return fault;
+    };
+    EXPECT_EQ("", check24("maps/nopic.png"));
+    int race = 0;
+    DIR* d = opendir("maps");
+    ASSERT_TRUE(d != nullptr);
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        bool twoPlayer = n.rfind("ra-", 0) == 0 || n.rfind("ca-", 0) == 0;
+        if (!twoPlayer || n.size() < 5 || n.compare(n.size() - 4, 4, ".slv") != 0) continue;
+        race += n.rfind("ra-", 0) == 0 ? 1 : 0;
+        EXPECT_LE(n.size(), 31u) << n << " is cut in the mode selection's list";
+        EXPECT_EQ("", check24("maps/" + n.substr(0, n.size() - 4) + ".png"));
+    }
+    closedir(d);
+    EXPECT_GE(race, 4);
+}

@@ -17,6 +17,7 @@
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
+#include "support/level_fixtures.h"
 #include "support/testdir.h"
 #include "world/blockwalks.h"
 
@@ -54,20 +55,14 @@ class TimeAttackTest : public EmptyDirTest {
 protected:
     TimeAttack* mode = nullptr;
 
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/vantrel-ta-fixtures-XXXXXX";
-        fixtureDir = mkdtemp(pattern);
-        for (auto& f : Fixtures) vt::writeFile(fixtureDir + "/" + f[0] + ".txt", f[1]);
-        vt::run("python3 '" VANTREL_SOURCE_DIR "/tools/levelbuilder.py' --dir '" + fixtureDir + "' > /dev/null");
-    }
+    static void SetUpTestSuite() { fixtureDir = vt::buildLevelFixtures(Fixtures); }
     static void TearDownTestSuite() { vt::run("rm -rf '" + fixtureDir + "'"); }
 
     void SetUp() override {
         EmptyDirTest::SetUp();
         setDefaultSettings();
         settings[SetSounds] = 0;
-        ::mkdir("maps", 0755);
-        for (auto& f : Fixtures) vt::writeFile(std::string("maps/") + f[0] + ".slv", vt::readFile(fixtureDir + "/" + f[0] + ".slv"));
+        vt::copyLevelFixtures(fixtureDir, Fixtures, "maps");
         screens[ScreenMapSel] = new MapSel();
         screens[ScreenTimeAttack] = mode = new TimeAttack();
         screens[ScreenLevelEnd] = new LevelEnd();
@@ -77,11 +72,7 @@ protected:
         currentScreen = screens[ScreenMapSel];
     }
     void TearDown() override {
-        for (int i = 0; i < ScreenCount; ++i) {
-            delete screens[i];
-            screens[i] = nullptr;
-        }
-        currentScreen = nullptr;
+        deleteScreens();
         consoleReturnScreen = nullptr;
         selectedMap = 0;
         mapListTop = 0;
@@ -208,7 +199,9 @@ TEST_F(TimeAttackTest, JumpKeyJumpsWithoutASpeedTest) {
     mode->craft.v_speed = 120;
     press(settings[SetJump2]);
     EXPECT_EQ(mode->craft.v_speed, 125);
-    EXPECT_GT(mode->craft.puffs[JumpBurstPuff].expiry, 0);
+    // The burst under the craft (its expiry is the tick count plus up to 900,
+    // which the clock of a process without SDL set up can take past 2^31).
+    EXPECT_GE(mode->craft.puffs[JumpBurstPuff].scaleX, 2.5f);
     mode->craft.v_speed = 7;
     for (int contact : {-1, int(BlockKind::NoJump)}) {
         mode->craft.contactType = contact;

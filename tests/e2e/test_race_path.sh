@@ -1,0 +1,139 @@
+#!/bin/bash
+# The two-player race end to end, as two players at one keyboard would play
+# it: the real program in a fresh copy of the data, driven with real key
+# presses under Xvfb.
+#
+#   bash test_race_path.sh <vantrel binary> <data dir> <artefacts dir>
+#
+# Path: the title menu's two-player entry; the mode selection's three tabs;
+# on Options the race's lives down to one; back to the Race tab and Return on
+# its first map; both players drive (Player 2 forward off the start block's
+# middle, Player 1 backward off its near end), both fall and are out of
+# lives, and the result screen names Player 2, who got farther; Escape back
+# to the mode selection and the title menu, and quit. Checks that Return
+# wrote the options into "multiplayer.ini", that each half of the split
+# screen moved with its player, the winner's number on the result screen, the
+# exit status, and keeps a screenshot of every screen.
+set -u
+
+source "$(dirname "$0")/lib.sh"
+
+# A part of a picture: WxH+X+Y from the top left.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# Whether the winner's line at the top of the result screen is drawn: red
+# text in its band (x 0.17W onward, 0.872H down one line of scale 1.3).
+red_pixels() {
+    convert "$1" -crop 700x26+174+99 +repage -fx 'r > 0.7 && g < 0.3 && b < 0.3 ? 1 : 0' -format "%[fx:mean*w*h]" info: |
+        awk '{ printf "%d\n", $1 + 0 }'
+}
+
+# The winner's number on the result screen: its digit, in the line
+# "Congratulations Player %d - you win." at scale 1.3, matched against the
+# digits of "Player 1 earned ..." and "Player 2 earned ..." (scale 1) on the
+# same screen.
+winner_number() {
+    local shot=$1 w="$WORK/winner.png" one="$WORK/one.png" two="$WORK/two.png"
+    # 23 characters of 0.0146W x 1.3 after 0.17W; a cell 0.0195W x 0.026H.
+    # Only the text's own pixels count: red ones there, white ones below.
+    convert "$shot" -crop 26x26+621+99 +repage -fx 'r > 0.6 && g < 0.45 ? 1 : 0' "$w"
+    for f in "$one:269" "$two:461"; do
+        convert "$shot" -crop "20x20+308+${f#*:}" +repage -fx 'r > 0.75 && g > 0.75 && b > 0.75 ? 1 : 0' \
+            -resize 26x26\! -threshold 50% "${f%:*}"
+    done
+    local d1 d2
+    d1=$(differ "$w" "$one")
+    d2=$(differ "$w" "$two")
+    if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
+}
+
+# The race ends within this many seconds of driving, however slow the machine.
+RACE_LIMIT=90
+
+start_game
+printf '[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 8\ngravity = 8\n\n' \
+    >"$WORK/game/multiplayer.ini"
+menu=$(first_picture 30) || fail "the title menu is blank"
+keep "$menu" race_menu
+
+# --- the third entry of the title menu: two players
+key Right
+settle 5 >/dev/null || exit 1
+key Right
+entry=$(settle 5) || exit 1
+keep "$entry" race_menu_two_players
+key Return
+castle=$(changed_from "$entry" 10) || fail "Return on the two-player entry changed nothing"
+castle=$(settle 5) || exit 1
+blank "$castle" && fail "the mode selection is blank"
+keep "$castle" modesel_castle
+
+# --- the Race tab, the Options tab
+key Right
+race_tab=$(changed_from "$castle" 10) || fail "Right did not show the Race tab"
+race_tab=$(settle 5) || exit 1
+keep "$race_tab" modesel_race
+key Right
+options=$(changed_from "$race_tab" 10) || fail "Right did not show the Options tab"
+options=$(settle 5) || exit 1
+keep "$options" modesel_options
+# The race's lives are the fourth row: 8 from the file, one press makes 1.
+key Down Down Down space
+options_changed=$(changed_from "$options" 10) || fail "the options did not change"
+options_changed=$(settle 5) || exit 1
+keep "$options_changed" modesel_options_one_life
+grep -q $'^lives = 8$' <(sed -n 7p "$WORK/game/multiplayer.ini") || fail "the file changed before Return"
+
+# --- back to the Race tab; Return on its first map starts the race
+key Left
+race_tab=$(changed_from "$options_changed" 10) || fail "Left did not show the Race tab"
+race_tab=$(settle 5) || exit 1
+key Return
+start=$(changed_from "$race_tab" 20) || fail "Return on the Race tab did not start the race"
+start=$(drawn 20) || fail "the race is blank"
+keep "$start" race_split_screen
+expected=$'[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 1\ngravity = 8'
+[ "$(cat "$WORK/game/multiplayer.ini")" = "$expected" ] || fail "multiplayer.ini does not hold the options: $(cat "$WORK/game/multiplayer.ini")"
+
+# --- both drive: Player 2 (w) forward, Player 1 (Down) backward
+xdotool keydown w keydown Down
+sleep 1
+driving=$(capture) || exit 1
+keep "$driving" race_driving
+crop "$start" 1024x384+0+0 "$WORK/upper_before.png"
+crop "$driving" 1024x384+0+0 "$WORK/upper_after.png"
+crop "$start" 1024x384+0+384 "$WORK/lower_before.png"
+crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
+different "$WORK/upper_before.png" "$WORK/upper_after.png" 2000 || fail "Player 1's half did not move"
+different "$WORK/lower_before.png" "$WORK/lower_after.png" 2000 || fail "Player 2's half did not move"
+
+# --- both fall and are out of lives: the result screen
+result=""
+began=$SECONDS
+while [ $((SECONDS - began)) -lt $RACE_LIMIT ]; do
+    alive || fail "the program ended during the race"
+    shot=$(capture) || exit 1
+    if [ "$(red_pixels "$shot")" -gt 150 ]; then
+        result=$shot
+        break
+    fi
+    sleep 0.5
+done
+xdotool keyup w keyup Down
+[ -n "$result" ] || fail "no result screen within $RACE_LIMIT s of driving"
+result=$(settle 5) || exit 1
+keep "$result" race_result
+[ "$(winner_number "$result")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
+echo "the result screen names Player 2"
+
+# --- Escape: the mode selection; Escape: the title menu; quit
+key Escape
+back=$(changed_from "$result" 10) || fail "Escape left the result screen unchanged"
+back=$(settle 5) || exit 1
+keep "$back" race_back_to_modesel
+different "$race_tab" "$back" 3000 && fail "Escape on the result screen did not return to the mode selection"
+key Escape
+menu_again=$(changed_from "$back" 10) || fail "Escape did not leave the mode selection"
+settle 5 >/dev/null || exit 1
+quit_from_menu
+echo "PASS"

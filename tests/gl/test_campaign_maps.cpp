@@ -1,0 +1,273 @@
+// The shipped campaigns: their folders and levels follow the naming rules,
+// are the builder's output of tools/maps/, use checkpoints and every block
+// kind, and each level is driven by its input script to the goal.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/console.h"
+#include "engine/gamestate.h"
+#include "gl/plan_run.h"
+#include "gl/test_timeattack_script.h"
+#include "singleplayer/single.h"
+#include "singleplayer/singleplcsel.h"
+#include "singleplayer/singleplsel.h"
+#include "support/testdir.h"
+#include "world/level.h"
+
+namespace {
+const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
+const std::string ShippedMaps = std::string(VANTREL_DATA_DIR) + "/maps/";
+
+std::vector<std::string> listNames(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The campaign folders of tools/maps/.
+std::vector<std::string> campaignSources() {
+    std::vector<std::string> folders;
+    for (const std::string& n : listNames(MapSource)) {
+        struct stat st;
+        if (isCampaignFolder(n.c_str()) && stat((MapSource + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            folders.push_back(n);
+    }
+    return folders;
+}
+
+// The level names of a campaign, from its descriptions.
+std::vector<std::string> levelsOf(const std::string& folder) {
+    std::vector<std::string> levels;
+    for (const std::string& n : listNames(MapSource + folder))
+        if (n.compare(0, 2, "s-") == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+            levels.push_back(n.substr(0, n.size() - 4) + ".slv");
+    return levels;
+}
+
+std::string stem(const std::string& level) { return level.substr(0, level.size() - 4); }
+
+struct LoadedLevel {
+    LevelObject* slots = nullptr;
+    int count = 0;
+    ~LoadedLevel() { freeLevel(slots, count); }
+};
+
+bool isCheckpoint(const Block& b) { return b.endX != 0 && BlockFlag::has(b.flags, BlockFlag::Checkpoint); }
+
+// A level run starts as the level list starts it: the campaign chosen on
+// the campaign list, the level's row, Return.
+class CampaignRun : public ArtScreensTest {
+protected:
+    SinglePlCSel* campaigns = nullptr;
+    SinglePlSel* list = nullptr;
+    Single* mode = nullptr;
+    int checkpointsPassed = 0;
+    void SetUp() override {
+        ArtScreensTest::SetUp();
+        screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
+        screens[ScreenSinglePlSel] = list = new SinglePlSel();
+        screens[ScreenSingle] = mode = new Single();
+    }
+    bool start(const std::string& folder, const std::string& level) {
+        campaigns->enter();
+        for (int i = 0; i < campaigns->campaignCount; ++i)
+            if (std::strncmp(campaigns->campaignEntries[i], (folder + "#").c_str(), folder.size() + 1) == 0)
+                campaigns->selected = i;
+        currentScreen = campaigns;
+        SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
+        campaigns->handleEvent(e, e.key.keysym);
+        if (currentScreen != list) return false;
+        for (int i = 0; i < list->levelCount; ++i)
+            if (level == campaignLevels[i].name) list->selected = i;
+        list->progress = list->levelCount;  // every row open
+        list->handleEvent(e, e.key.keysym);
+        checkpointsPassed = 0;
+        return currentScreen == mode;
+    }
+    vt::PlanScreen planScreen() {
+        vt::PlanScreen s;
+        s.craft = [this]() -> const Craft& { return mode->craft; };
+        s.deliver = vt::deliverToCurrentScreen;
+        s.update = [this]() {
+            const int lives = mode->craft.campaign().lives, z = mode->craft.z;
+            currentScreen->update(22);
+            if (currentScreen != mode) return 1;
+            checkpointsPassed = std::max(checkpointsPassed, int(mode->craft.campaign().checkpoint));
+            // A death costs a life after a checkpoint, and before one puts
+            // the craft back at the start.
+            return mode->craft.campaign().lives < lives || mode->craft.z < z - 1000 ? -1 : 0;
+        };
+        return s;
+    }
+};
+}  // namespace
+
+TEST(ShippedCampaigns, FollowTheNamingRules) {
+    const std::vector<std::string> folders = campaignSources();
+    ASSERT_GE(folders.size(), 3u);
+    bool withoutDescription = false, fivePlus = false, twelvePlus = false;
+    for (const std::string& f : folders) {
+        SCOPED_TRACE(f);
+        EXPECT_LE(f.size(), static_cast<size_t>(CampaignFolderChars));
+        const std::vector<std::string> levels = levelsOf(f);
+        EXPECT_FALSE(levels.empty());
+        for (const std::string& l : levels) {
+            EXPECT_TRUE(isCampaignLevel(l.c_str())) << l;
+            EXPECT_LE(l.size(), static_cast<size_t>(CampaignLevelNameChars)) << l;
+        }
+        if (!vt::fileExists(MapSource + f + "/description.txt")) withoutDescription = true;
+        if (levels.size() >= 5) fivePlus = true;
+        if (levels.size() >= 12) twelvePlus = true;
+        // Every level has its script and its plan.
+        for (const std::string& l : levels) {
+            EXPECT_TRUE(vt::fileExists(MapSource + f + "/" + stem(l) + ".keys")) << l;
+            EXPECT_TRUE(vt::fileExists(MapSource + f + "/" + stem(l) + ".plan")) << l;
+        }
+    }
+    EXPECT_TRUE(withoutDescription);
+    EXPECT_TRUE(fivePlus);
+    EXPECT_TRUE(twelvePlus);
+}
+
+TEST_F(DataDirTest, ShippedCampaignDescriptionsReadAsWritten) {
+    SinglePlCSel list;
+    scanCampaigns(&list);
+    std::set<std::string> seen;
+    for (int i = 0; i < list.campaignCount; ++i) {
+        char fields[6][CampaignEntrySize];
+        splitEntry(list.campaignEntries[i], fields, 6);
+        SCOPED_TRACE(fields[0]);
+        seen.insert(fields[0]);
+        const bool described = vt::fileExists(std::string("maps/") + fields[0] + "/description.txt");
+        if (!described) {
+            EXPECT_STREQ(fields[1], "No name");
+            continue;
+        }
+        // Every value fits its read: each ends in its line break, nothing moved.
+        for (int k = 1; k < 6; ++k) {
+            const size_t n = std::strlen(fields[k]);
+            ASSERT_GT(n, 1u) << k;
+            EXPECT_EQ(fields[k][n - 1], '\n') << k;
+        }
+        EXPECT_EQ(std::atoi(fields[2]), static_cast<int>(levelsOf(fields[0]).size()));
+    }
+    for (const std::string& f : campaignSources()) EXPECT_EQ(seen.count(f), 1u) << f;
+}
+
+TEST(ShippedCampaigns, AreBuiltFromTheirSources) {
+    std::string folder = "/tmp/vantrel-campaign-check-XXXXXX";
+    ASSERT_NE(mkdtemp(&folder[0]), nullptr);
+    ASSERT_EQ(vt::run("python3 '" + std::string(VANTREL_SOURCE_DIR) + "/tools/build_campaigns.py' '" + MapSource +
+                      "' '" + folder + "' > /dev/null"),
+              0);
+    for (const std::string& f : campaignSources()) {
+        SCOPED_TRACE(f);
+        std::vector<std::string> built = listNames(folder + "/" + f);
+        std::vector<std::string> shipped = listNames(ShippedMaps + f);
+        EXPECT_EQ(built, shipped);
+        for (const std::string& n : built)
+            EXPECT_EQ(vt::readFile(folder + "/" + f + "/" + n), vt::readFile(ShippedMaps + f + "/" + n))
+                << n << " is stale";
+    }
+    vt::run("rm -rf '" + folder + "'");
+}
+
+TEST(ShippedCampaigns, UseCheckpointsAndEveryBlockKind) {
+    for (const std::string& f : campaignSources()) {
+        SCOPED_TRACE(f);
+        std::set<int> kinds;
+        for (const std::string& l : levelsOf(f)) {
+            SCOPED_TRACE(l);
+            LoadedLevel level;
+            MedalTimes medals;
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals),
+                      LevelReadOk);
+            int checkpoints = 0, goals = 0;
+            for (int i = 0; i < level.count; ++i) {
+                const Block& b = *level.slots[i].block;
+                kinds.insert(level.slots[i].kind);
+                if (level.slots[i].kind == BlockKind::Goal) ++goals;
+                if (!isCheckpoint(b)) continue;
+                ++checkpoints;
+                // The craft comes back on the block itself, at the gate, with
+                // room ahead to get going again.
+                EXPECT_GE(b.endY, b.z) << "checkpoint " << checkpoints;
+                EXPECT_LE(b.endY + 4000, b.z + b.sizeZ) << "checkpoint " << checkpoints;
+                EXPECT_EQ(b.movePeriod, 0) << "checkpoint " << checkpoints;
+            }
+            EXPECT_GE(checkpoints, 1);
+            EXPECT_GE(goals, 1);
+        }
+        EXPECT_EQ(kinds.size(), static_cast<size_t>(BlockKind::Count)) << "not every block kind is used";
+    }
+}
+
+TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
+    const char* only = std::getenv("VANTREL_MAP");
+    for (const std::string& f : campaignSources()) {
+        for (const std::string& l : levelsOf(f)) {
+            if (only && (f + "/" + l).find(only) == std::string::npos) continue;
+            SCOPED_TRACE(f + "/" + l);
+            std::vector<vt::ScriptEvent> script;
+            std::string error;
+            ASSERT_TRUE(vt::readScript(MapSource + f + "/" + stem(l) + ".keys", script, &error)) << error;
+            ASSERT_TRUE(start(f, l));
+            int deaths = 0;
+            const std::string shots = std::getenv("VANTREL_SHOTS") ? "campaign-" + f + "-" + stem(l) : "";
+            const int steps = vt::playScript(script, planScreen(), 30000, &deaths, shots);
+            ASSERT_GT(steps, 0) << "the goal was not reached";
+            EXPECT_EQ(deaths, 0);
+            // Every gate passed on the way, and the finish with every life
+            // stored in the level list.
+            LoadedLevel level;
+            MedalTimes medals;
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals),
+                      LevelReadOk);
+            int gates = 0;
+            for (int i = 0; i < level.count; ++i) gates += isCheckpoint(*level.slots[i].block) ? 1 : 0;
+            EXPECT_EQ(checkpointsPassed, gates);
+            const CampaignLevel& stored = campaignLevels[list->selected];
+            EXPECT_EQ(stored.name, l);
+            EXPECT_EQ(stored.livesLeft, 5);
+            EXPECT_GT(stored.recordTimeMs, 0u);
+            EXPECT_LE(stored.recordTimeMs, static_cast<uint32_t>(22 * steps));
+            std::printf("%s/%s: %d steps, %u ms, %d of %d gates\n", f.c_str(), l.c_str(), steps, stored.recordTimeMs,
+                        checkpointsPassed, gates);
+        }
+    }
+}
+
+// Writes a level's input script from its plan (tools/maps/FOLDER/NAME.plan).
+// Run by hand: VANTREL_PLAN_MAP=FOLDER/NAME gl_tests --gtest_filter=CampaignRun.WriteScriptFromPlan
+TEST_F(CampaignRun, WriteScriptFromPlan) {
+    const char* name = std::getenv("VANTREL_PLAN_MAP");
+    if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
+    const std::string path = name;
+    const std::string folder = path.substr(0, path.find('/'));
+    const std::string level = path.substr(path.find('/') + 1);
+    std::vector<vt::PlanAction> plan;
+    std::vector<std::string> comments;
+    std::string error;
+    ASSERT_TRUE(vt::readPlan(MapSource + path + ".plan", plan, &comments, &error)) << error;
+    ASSERT_TRUE(start(folder, level + ".slv"));
+    std::vector<vt::ScriptEvent> script;
+    const int steps = vt::followPlan(plan, planScreen(), 30000, script);
+    std::printf("%s: %d steps\n", path.c_str(), steps);
+    ASSERT_GT(steps, 0);
+    ASSERT_TRUE(vt::writeScriptFile(MapSource + path + ".keys", comments, level + ".plan", script));
+}

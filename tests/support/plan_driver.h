@@ -1,0 +1,58 @@
+// Drives a craft live by a map's plan (tools/maps/NAME.plan): the actions
+// wait for a step number or for the craft to pass a z, then hold or release
+// keys, jump, steer to an x, keep near an x, or brake to a forward speed.
+//
+// Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
+// before it. ACTION: hold KEY | release KEY | jump | steer X | keep X | free |
+// brake F, with KEY one of forward, backward, left, right, jump.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "world/craft.h"
+
+namespace vt {
+
+struct PlanAction {
+    bool byStep = false;  // waits for a step number, else for a z
+    int at = 0;
+    std::string what;
+    std::string key;  // hold, release
+    int value = 0;    // steer, keep, brake
+};
+
+// Reads a plan; '#' lines go to comments (when given). False when the file
+// can't be read or a line is not an action.
+bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vector<std::string>* comments = nullptr,
+              std::string* error = nullptr);
+
+class PlanDriver {
+public:
+    // A key word of the plan goes down or up.
+    using Send = std::function<void(int step, bool down, const std::string& key)>;
+
+    // With mirrorX set, the plan is driven as its mirror image across x =
+    // mirrorAxis: x targets are mirrored and left and right trade places.
+    PlanDriver(std::vector<PlanAction> plan, Send send, bool mirrorX = false, int mirrorAxis = 0);
+
+    // Before each update: sends what the plan asks for at this step.
+    void beforeUpdate(int step, const Craft& craft);
+
+private:
+    // A key the plan names, for the mirrored craft too.
+    std::string side(const std::string& key) const;
+    int target(int x) const { return mirror_ ? 2 * axis_ - x : x; }
+
+    std::vector<PlanAction> plan_;
+    Send send_;
+    bool mirror_;
+    int axis_;
+    size_t next_ = 0;
+    int steerTarget_ = 0;
+    std::string steering_;  // the key held for steering toward steerTarget_, or empty
+    int brakeTo_ = 0;
+    bool braking_ = false, jumpHeld_ = false, keeping_ = false;
+};
+
+}  // namespace vt
