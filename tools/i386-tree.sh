@@ -146,7 +146,8 @@ in_namespaces() {
 # in_tree [--offline] COMMAND...: runs COMMAND under linux32 as root in the
 # tree, in the sources' folder: the sources are mounted at /src, and their
 # build-i386/ folder over /src/build, so that the README's commands run there
-# unchanged and build apart from the host's.
+# unchanged and build apart from the host's; and the sources once more at
+# their own path.
 in_tree() {
   local offline=()
   if [ "$1" = --offline ]; then
@@ -234,6 +235,12 @@ if [ "${1:-}" = --mounted ]; then
   mkdir -p "$root/src"
   attach --bind "$src" "$root/src"
   attach --bind "$src/build-i386" "$root/src/build"
+  # The sources also at their own path, where a build made on the host
+  # (tools/i386-cross.cmake) finds them and its own folder.
+  if [ "$src" != /src ]; then
+    mkdir -p "$root$src"
+    attach --bind "$src" "$root$src"
+  fi
   # A new network namespace starts with its loopback down.
   ip link set lo up 2>/dev/null || true
   # Only a plain environment enters the tree. The emulated processor goes
