@@ -6,11 +6,12 @@
 // repeated runs with half the interquartile range as its spread, and a ratio
 // against a baseline measured in the same run.
 //
-//   vantrel_bench [--short | --profile]
+//   vantrel_bench [--short | --profile | --startup]
 //
 // --short runs every measurement once or twice, only to prove that it still
 // runs (CI). --profile only starts up, draws a few frames and steps on the
-// longest level, for a profiler.
+// longest level, for a profiler. --startup measures only the start-up and the
+// peak memory (the fresh processes of tables 4 and 5).
 #include <SDL/SDL.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -86,6 +87,7 @@ std::string num(double v, int decimals) {
 // How much to measure.
 struct Plan {
     bool shortMode = false;
+    bool startupOnly = false;  // only the fresh-process start-up and memory
     int frameRuns = 7;     // batches of frames per figure
     int framesPerRun = 12; // frames per batch
     int stepRuns = 9;
@@ -270,6 +272,30 @@ std::string vsStep(double ms) {
     return buf;
 }
 
+// The start-up rows of table 4, from the fresh processes.
+std::vector<Row> startupRows(const std::vector<double>& firstMs, const std::vector<double>& initMs,
+                             const std::vector<double>& texMs) {
+    Stat firstFrame = stat(firstMs);
+    std::vector<Row> rows;
+    rows.push_back(
+        {{"start-up to the first frame (screens, initVideo, first renderFrame)", show(firstFrame, 1), "1.00"}});
+    Stat iv = stat(initMs);
+    rows.push_back({{"  of it initVideo", show(iv, 1), num(iv.median / firstFrame.median, 3)}});
+    Stat tx = stat(texMs);
+    rows.push_back(
+        {{"  the textures (loadTextures, measured again)", show(tx, 1), num(tx.median / firstFrame.median, 3)}});
+    return rows;
+}
+
+// Table 5.
+void printMemory(const std::vector<double>& startMb, const std::vector<double>& peakMb, const std::string& heavyName) {
+    Stat peak = stat(peakMb), start = stat(startMb);
+    printTable("5. Peak resident memory of the game (a fresh process)", {"what", "MiB", "x start-up"},
+               {{{"after start-up and the first frame", show(start, 1), "1.00"}},
+                {{"start-up, then " + heavyName + " at Details 3 + glow + shadows", show(peak, 1),
+                  num(peak.median / start.median, 2)}}});
+}
+
 // ------------------------------------------------- start-up in a child
 
 struct StartupResult {
@@ -396,6 +422,7 @@ int main(int argc, char** argv) {
     bool profile = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0) profile = true;
+        if (std::strcmp(argv[i], "--startup") == 0) plan.startupOnly = true;
         if (std::strcmp(argv[i], "--short") == 0) {
             plan.shortMode = true;
             plan.frameRuns = 1;
@@ -439,7 +466,9 @@ int main(int argc, char** argv) {
 
     if (profile) return runProfile();
 
-    std::printf("## Benchmark (%s)\n\n", plan.shortMode ? "short run: the figures mean nothing" : "full run");
+    std::printf("## Benchmark (%s)\n\n", plan.shortMode     ? "short run: the figures mean nothing"
+                                         : plan.startupOnly ? "start-up and memory only"
+                                                            : "full run");
     std::printf("- date: %s\n", readCommand("date -u '+%Y-%m-%d %H:%M UTC'").c_str());
     std::printf("- machine: %s cores, %s\n", readCommand("nproc").c_str(),
                 readCommand("grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'").c_str());
@@ -470,6 +499,12 @@ int main(int argc, char** argv) {
         texMs.push_back(s.texturesMs);
         peakMb.push_back(peak / 1024.0);
         startMb.push_back(s.startRssKb / 1024.0);
+    }
+    if (plan.startupOnly) {
+        printTable("4. Loading (start-up only)", {"what", "ms", "x start-up"}, startupRows(firstMs, initMs, texMs));
+        printMemory(startMb, peakMb, heavyName);
+        std::system(("rm -rf '" + work + "'").c_str());
+        return 0;
     }
 
     // This process: the window and everything the game sets up.
@@ -635,14 +670,7 @@ int main(int argc, char** argv) {
 
     // 4. Loading.
     Stat firstFrame = stat(firstMs);
-    std::vector<Row> loadRows;
-    loadRows.push_back({{"start-up to the first frame (screens, initVideo, first renderFrame)",
-                         show(firstFrame, 1), "1.00"}});
-    Stat iv = stat(initMs);
-    loadRows.push_back({{"  of it initVideo", show(iv, 1), num(iv.median / firstFrame.median, 3)}});
-    Stat tx = stat(texMs);
-    loadRows.push_back({{"  the textures (loadTextures, measured again)", show(tx, 1),
-                         num(tx.median / firstFrame.median, 3)}});
+    std::vector<Row> loadRows = startupRows(firstMs, initMs, texMs);
     for (int n : sizes) {
         char path[64];
         std::snprintf(path, sizeof path, "maps/gen-%d.slv", n);
@@ -660,11 +688,7 @@ int main(int argc, char** argv) {
     printTable("4. Loading", {"what", "ms", "x start-up"}, loadRows);
 
     // 5. Memory.
-    Stat peak = stat(peakMb), start = stat(startMb);
-    printTable("5. Peak resident memory of the game (a fresh process)", {"what", "MiB", "x start-up"},
-               {{{"after start-up and the first frame", show(start, 1), "1.00"}},
-                {{"start-up, then " + heavyName + " at Details 3 + glow + shadows", show(peak, 1),
-                  num(peak.median / start.median, 2)}}});
+    printMemory(startMb, peakMb, heavyName);
 
     // The goals.
     std::printf("\n### Goals\n\n");

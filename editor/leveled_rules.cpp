@@ -332,7 +332,7 @@ void resetEditorCamera(LevelEdState& s) {
         s.camera.eye = {0, EditorView::TopEyeHeight, 0};
         s.camera.up = {0, 0, 1};
     }
-    s.camera.target = &s.lookPoint;
+    s.camera.target = CameraTarget::of(s.lookPoint);
     s.camera.lookOffset = {0, 0, 0};
 }
 

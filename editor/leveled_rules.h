@@ -104,7 +104,7 @@ struct LevelEdState {
     // The press that is held added the selected block: dragging sizes it.
     bool sizingNewBlock = false;
 
-    LevelEdState() { camera.target = &lookPoint; }
+    LevelEdState() { camera.target = CameraTarget::of(lookPoint); }
     ~LevelEdState() { releaseLevel(); }
     LevelEdState(const LevelEdState&) = delete;
     LevelEdState& operator=(const LevelEdState&) = delete;

@@ -3,6 +3,7 @@
 #include "engine/options.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/draw2d.h"
 #include "engine/gl.h"
@@ -40,6 +41,14 @@ void Options::enter() {
     styleNames = listStyles(&styleCount);
     styleNameCount = styleNames ? styleCount : 0;
     loadSettings();
+    // The file may name a style that could not be loaded (start-up then fell
+    // back to the first one): show, and write back, the style in use.
+    for (int i = 0; i < styleNameCount; ++i) {
+        if (std::strcmp(styleNames[i], loadedStyleName()) == 0) {
+            settings[SetStyle] = i;
+            break;
+        }
+    }
 }
 
 void Options::update(int) {}

@@ -1,6 +1,7 @@
 // The settings record and its file "settings.ini".
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +55,19 @@ int animSpeedFromFileValue(long long value) {
 namespace {
 
 // What one line of the file holds, by line number (1-based).
-enum LineTarget { Ignored, KeyEntry, PlainEntry, BloomW, BloomH, StyleEntry, DrawDist, ShadowDist, AnimSpeed };
+enum LineTarget {
+    Ignored,
+    KeyEntry,
+    PlainEntry,
+    BloomCount,
+    WindowSize,
+    BloomW,
+    BloomH,
+    StyleEntry,
+    DrawDist,
+    ShadowDist,
+    AnimSpeed
+};
 
 struct LineRule {
     LineTarget target;
@@ -65,7 +78,7 @@ LineRule ruleForLine(int line) {
     if (line >= 3 && line <= 16) return {KeyEntry, line - 3};
     switch (line) {
     case 20: return {PlainEntry, SetGlow};
-    case 21: return {PlainEntry, SetBloom};
+    case 21: return {BloomCount, SetBloom};
     case 22: return {BloomW, 0};
     case 23: return {BloomH, 0};
     case 24: return {PlainEntry, SetMipmaps};
@@ -76,8 +89,8 @@ LineRule ruleForLine(int line) {
     case 29: return {AnimSpeed, SetAnimSpeed};
     case 30: return {PlainEntry, SetSpeed};
     case 31: return {PlainEntry, SetShadows};
-    case 35: return {PlainEntry, SetWidth};
-    case 36: return {PlainEntry, SetHeight};
+    case 35: return {WindowSize, SetWidth};
+    case 36: return {WindowSize, SetHeight};
     case 37: return {PlainEntry, SetWindowed};
     case 41: return {PlainEntry, SetSounds};
     default: return {Ignored, 0};
@@ -91,8 +104,10 @@ const int LastLine = 41;
 bool lineValue(const char* line, int* value) {
     const char* text = lineValueText(line);
     if (!text) return false;
-    long v = std::strtol(text, nullptr, 10);
-    *value = static_cast<int>(static_cast<unsigned long>(v));  // taken as a 32-bit int
+    // Beyond the int range the nearest int, so that a file reads the same
+    // on every build, whatever the width of long.
+    long long v = std::strtoll(text, nullptr, 10);
+    *value = static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
     return true;
 }
 
@@ -107,6 +122,15 @@ void applyLine(int lineNumber, bool hasValue, int value) {
         break;
     case PlainEntry:
         settings[rule.entry] = hasValue ? value : defaultSettings[rule.entry];
+        break;
+    case BloomCount:
+        // The composite adds the glow once per count: beyond a few it only
+        // costs time (a huge count froze the game).
+        settings[rule.entry] = hasValue ? std::min(std::max(value, 0), MaxBloomCount) : defaultSettings[rule.entry];
+        break;
+    case WindowSize:
+        // No window has a size of 0 or less.
+        settings[rule.entry] = hasValue && value > 0 ? value : defaultSettings[rule.entry];
         break;
     case BloomW:
         bloomWidth = hasValue ? value : defaultBloomSize;
@@ -138,7 +162,9 @@ bool readSettingsFile() {
         setDefaultSettings();
         return false;
     }
-    char buffer[64];
+    // A line of up to 63 characters and its line feed is one line; a longer
+    // one is read in several pieces, and each piece counts as a line.
+    char buffer[65];
     for (int line = 1; line <= LastLine; ++line) {
         bool read = std::fgets(buffer, sizeof buffer, file) != nullptr;
         int value = 0;

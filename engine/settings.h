@@ -31,6 +31,8 @@ extern int settings[SettingCount];
 // The defaults of every entry, by index, and of the bloom sizes.
 extern const int defaultSettings[SettingCount];
 const int defaultBloomSize = 256;
+// The reader keeps the Bloom count within 0 .. MaxBloomCount.
+const int MaxBloomCount = 16;
 
 void setDefaultSettings();
 // Writes "settings.ini" from the record.

@@ -44,6 +44,9 @@ const int levelBackgrounds[4] = {23, 28, 34, 35};
 
 namespace {
 const int StyleNameLength = 16;
+// The folder name of the style the table was last built from; empty while
+// there is no table.
+char loadedStyle[StyleNameLength] = "";
 
 bool isStyleEntry(const std::string& name) { return name.find('.') == std::string::npos; }
 
@@ -198,11 +201,17 @@ int loadImageTexture(const char* path, GLuint* texture) {
     glBindTexture(GL_TEXTURE_2D, *texture);
     bool uploaded = uploadSurfaceRGBA(image, false);
     SDL_FreeSurface(image);
-    if (!uploaded) return -1;
+    if (!uploaded) {
+        glDeleteTextures(1, texture);
+        *texture = 0;
+        return -1;
+    }
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_ONE, GL_ONE);
     return 0;
 }
+
+const char* loadedStyleName() { return loadedStyle; }
 
 char** listStyles(int* count) {
     std::vector<std::string> first;
@@ -261,6 +270,7 @@ void releaseTextures() {
         delete[] textureTable[i];
         textureTable[i] = nullptr;
     }
+    loadedStyle[0] = 0;
 }
 
 int loadTextures() {
@@ -277,18 +287,16 @@ int loadTextures() {
     std::snprintf(style, sizeof style, "%s", styles[chosen]);
     freeStyles(styles, count);
 
-    // The images as the first pass finds them, uploaded by the second.
+    // The single images as the first pass finds them, each freed by the
+    // second pass as soon as it is uploaded. Frames are only counted here
+    // (every probe is freed at once) and decoded one at a time when they are
+    // uploaded, so that no more than one frame is held at a time.
     int frames[TextureCount] = {0};
     SDL_Surface* images[TextureCount] = {nullptr};
-    std::vector<SDL_Surface*> frameImages[TextureCount];
     auto freeKept = [&]() {
         for (SDL_Surface*& image : images) {
             if (image) SDL_FreeSurface(image);
             image = nullptr;
-        }
-        for (std::vector<SDL_Surface*>& list : frameImages) {
-            for (SDL_Surface* frame : list) SDL_FreeSurface(frame);
-            list.clear();
         }
     };
 
@@ -297,12 +305,12 @@ int loadTextures() {
         images[i] = loadImage(imagePath(style, i).c_str());
         if (images[i]) continue;
         if (textureMayAnimate[i]) {
-            for (int n = 0; n < MaxFrames; ++n) {
-                SDL_Surface* frame = loadImage(framePath(style, i, n).c_str());
-                if (!frame) break;
-                frameImages[i].push_back(frame);
+            while (frames[i] < MaxFrames) {
+                SDL_Surface* probe = loadImage(framePath(style, i, frames[i]).c_str());
+                if (!probe) break;
+                SDL_FreeSurface(probe);
+                ++frames[i];
             }
-            frames[i] = static_cast<int>(frameImages[i].size());
         }
         if (frames[i] == 0) {
             freeKept();
@@ -310,7 +318,8 @@ int loadTextures() {
         }
     }
 
-    // Second pass: replace the table.
+    // Second pass: replace the table. A frame that can't be read again stays
+    // without an image.
     releaseTextures();
     const bool mipmaps = settings[SetMipmaps] != 0;
     for (int i = 0; i < TextureCount; ++i) {
@@ -319,17 +328,22 @@ int loadTextures() {
             textureTable[i] = new GLuint[frames[i]];
             glGenTextures(frames[i], textureTable[i]);
             for (int k = 0; k < frames[i]; ++k) {
+                SDL_Surface* frame = loadImage(framePath(style, i, k).c_str());
                 glBindTexture(GL_TEXTURE_2D, textureTable[i][k]);
-                uploadSurfaceRGBA(frameImages[i][static_cast<size_t>(k)], mipmaps);
+                if (!frame) continue;
+                uploadSurfaceRGBA(frame, mipmaps);
+                SDL_FreeSurface(frame);
             }
         } else {
             textureTable[i] = new GLuint[1];
             glGenTextures(1, textureTable[i]);
             glBindTexture(GL_TEXTURE_2D, textureTable[i][0]);
             uploadSurfaceRGBA(images[i], mipmaps);
+            SDL_FreeSurface(images[i]);
+            images[i] = nullptr;
         }
     }
-    freeKept();
+    std::snprintf(loadedStyle, sizeof loadedStyle, "%s", style);
     glEnable(GL_TEXTURE_2D);
     return 0;
 }

@@ -42,6 +42,10 @@ int loadTextures();
 bool setAndReloadTextures(int setting, int value);
 // Releases the whole table (shut-down).
 void releaseTextures();
+// The folder name of the style the table was last built from ("" while no
+// table is loaded). It can differ from the Style setting's folder: a style
+// whose images are missing is never loaded.
+const char* loadedStyleName();
 
 // The frame pick rule: the frame of entry i at the given step count.
 int textureFrameIndex(int index, int animationTick);

@@ -54,9 +54,7 @@ void loadGhost(const char* levelPath) {
     if (!ghostPathFor(levelPath, path, sizeof path)) return;
     FILE* f = std::fopen(path, "rb");
     if (!f) return;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
+    const long size = fileSize(f);
     int32_t count = 0;
     // An empty ghost, a negative count or one the file cannot hold is not used.
     if (size < 4 || !getI32(f, &count) || count < 1 || count > (size - 4) / 12) {

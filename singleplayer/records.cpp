@@ -18,13 +18,6 @@ namespace {
 const char* const RecordFile = "highscore.hsc";
 const char* const DefaultHolder = "Trevask";
 
-long fileSize(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    long size = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-    return size;
-}
-
 void copyName(char* dest, const char* source) {
     std::strncpy(dest, source, 63);
     dest[63] = 0;

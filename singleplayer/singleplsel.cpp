@@ -37,12 +37,6 @@ void resetResults(CampaignLevel& level) {
     level.livesLeft = 0;
 }
 
-long fileSize(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long size = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-    return size;
-}
 }  // namespace
 
 bool isCampaignLevel(const char* name) { return std::strncmp(name, "s-", 2) == 0 && std::strstr(name, ".slv"); }

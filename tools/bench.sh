@@ -2,6 +2,7 @@
 # Builds the benchmark and runs it headless under Xvfb with Mesa's software GL.
 #   bash tools/bench.sh           the full table (a few minutes)
 #   bash tools/bench.sh --short   every measurement once, only to see it runs
+#   bash tools/bench.sh --startup only the start-up and peak-memory rows
 set -e
 cd "$(dirname "$0")/.."
 build=${VANTREL_BENCH_BUILD:-build}

@@ -166,6 +166,9 @@ void swapSlots(LevelObject& a, LevelObject& b);
 Vec3 moverPosition(const Block& block);
 // The position the block has at another mover counter.
 Vec3 moverPositionAt(const Block& block, int moveCounter);
+// How far, at most, a mover's position can lie beyond the span between its
+// two places along an axis: the interpolation runs in single precision.
+inline long long moverRoundingMargin(long long span) { return ((span < 0 ? -span : span) >> 22) + 2; }
 // The mover set-up that game modes apply to each block after reading it.
 void setUpMover(Block& block);
 

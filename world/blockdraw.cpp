@@ -172,7 +172,7 @@ void Block::draw(bool simple, int distance) const {
     if (tint) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
         const float m = hurtPulseShade(pulsePhase);
-        glColor4f(1.0f, m, m, colour[3]);
+        glColor3f(1.0f, m, m);
     }
     glBegin(GL_QUADS);
     quad(0, 1, 0, V{0, 0, b.sz, 0, 0}, V{0, 0, 0, 0, b.tZ}, V{-b.sx, 0, 0, b.tX, b.tZ}, V{-b.sx, 0, b.sz, b.tX, 0});

@@ -1,50 +1,52 @@
 #include "world/craft.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "engine/soundids.h"
 #include "engine/utility.h"
 #include "world/craftstep.h"
 #include "world/level.h"
 
-static_assert(offsetof(Craft, y) == offsetof(Craft, x) + sizeof(int32_t), "x, y, z lie side by side");
-static_assert(offsetof(Craft, z) == offsetof(Craft, x) + 2 * sizeof(int32_t), "x, y, z lie side by side");
-static_assert(offsetof(Vec3, y) == sizeof(int32_t) && offsetof(Vec3, z) == 2 * sizeof(int32_t),
-              "Vec3 is three packed integers");
-
-Vec3* Craft::position() { return reinterpret_cast<Vec3*>(&x); }
-
 void Craft::releaseKeys() { std::memset(keys, 0, sizeof keys); }
 
 void Craft::forgetContacts() {
     lastBlock = nullptr;
-    touchedNowCount = 0;
-    touchedBeforeCount = 0;
+    touchedNow.clear();
+    touchedBefore.clear();
 }
+
+namespace {
+bool bySlot(const TouchRecord& a, const TouchRecord& b) { return std::less<const LevelObject*>()(a.slot, b.slot); }
+}  // namespace
 
 void Craft::beginContactScan() {
     // After a restart (no block touched since) the touches before it belong
     // to another place.
-    if (lastBlock == nullptr) touchedNowCount = 0;
-    std::memcpy(touchedBefore, touchedNow, sizeof touchedBefore);
-    touchedBeforeCount = touchedNowCount;
-    touchedNowCount = 0;
+    if (lastBlock == nullptr) touchedNow.clear();
+    touchedBefore.swap(touchedNow);
+    touchedNow.clear();
+    // By slot, each once (on top when any touch of it was), for the lookups
+    // of this scan.
+    std::sort(touchedBefore.begin(), touchedBefore.end(), bySlot);
+    size_t kept = 0;
+    for (size_t i = 0; i < touchedBefore.size(); ++i) {
+        if (kept > 0 && touchedBefore[kept - 1].slot == touchedBefore[i].slot) {
+            touchedBefore[kept - 1].onTop = touchedBefore[kept - 1].onTop || touchedBefore[i].onTop;
+        } else {
+            touchedBefore[kept++] = touchedBefore[i];
+        }
+    }
+    touchedBefore.resize(kept);
 }
 
 bool Craft::touchedInPreviousScan(const LevelObject* slot, bool onTopOnly) const {
-    for (int i = 0; i < touchedBeforeCount && i < TouchMemory; ++i)
-        if (touchedBefore[i].slot == slot && (!onTopOnly || touchedBefore[i].onTop)) return true;
-    return false;
+    auto it = std::lower_bound(touchedBefore.begin(), touchedBefore.end(), TouchRecord{slot, false}, bySlot);
+    return it != touchedBefore.end() && it->slot == slot && (!onTopOnly || it->onTop);
 }
 
-void Craft::recordTouch(const LevelObject* slot, bool onTop) {
-    for (int i = 0; i < touchedNowCount; ++i)
-        if (touchedNow[i].slot == slot) {
-            touchedNow[i].onTop = touchedNow[i].onTop || onTop;
-            return;
-        }
-    if (touchedNowCount < TouchMemory) touchedNow[touchedNowCount++] = {slot, onTop};
-}
+void Craft::recordTouch(const LevelObject* slot, bool onTop) { touchedNow.push_back({slot, onTop}); }
 
 void Craft::pickUp(LevelObject& slot, CraftRules& rules) {
     const Block& b = *slot.block;

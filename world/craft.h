@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/counts.h"
 #include "engine/smokepuff.h"
@@ -32,7 +33,7 @@ enum class BlockContact : int32_t {
 const int CraftPuffCount = 10;
 const int JumpBurstPuff = 9;       // the jump burst (also smoke at very low health)
 
-// The blocks a craft touched in one contact scan. A switch chain does not fire
+// A block a craft touched in one contact scan. A switch chain does not fire
 // again for a block touched in the step before, and a stopped touch block is
 // started only when the craft comes onto its top.
 class CraftRules;
@@ -41,7 +42,6 @@ struct TouchRecord {
     const LevelObject* slot;
     bool onTop;
 };
-const int TouchMemory = 32;
 
 // The mode slots as each mode names them: views of references into a craft
 // (Craft::timeAttack() and the others below). I is the 32-bit slot type, U
@@ -130,11 +130,11 @@ struct Craft {
     Vec3 mine = {0, 0, 0};             // the castle attack's mine, (0, 0, 0) when none
     LevelObject* lastBlock = nullptr;  // the last block touched; none after a restart
 
-    // What the last two contact scans touched (see TouchRecord).
-    TouchRecord touchedNow[TouchMemory] = {};
-    int32_t touchedNowCount = 0;
-    TouchRecord touchedBefore[TouchMemory] = {};
-    int32_t touchedBeforeCount = 0;
+    // Every block the current and the previous contact scan touched (see
+    // TouchRecord): this scan's in the order touched, the previous one's by
+    // slot, each slot once.
+    std::vector<TouchRecord> touchedNow;
+    std::vector<TouchRecord> touchedBefore;
 
     // The mode views of the slots: the time attack and the campaign player
     // (one set of names), the race, the castle attack, the computer crafts.
@@ -150,7 +150,7 @@ struct Craft {
     ConstComputerSlots computer() const { return computerOf(*this); }
 
     // The craft's position as the camera follows it.
-    Vec3* position();
+    CameraTarget position() const { return {&x, &y, &z}; }
     Vec3 positionValue() const { return {x, y, z}; }
     Vec3 previousPosition() const { return {prevX, prevY, prevZ}; }
 

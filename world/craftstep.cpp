@@ -127,7 +127,10 @@ int moverBackReach(const LevelView& level) {
     for (int i = 0; i < count; ++i) {
         const Block* b = level.block(i);
         if (!b || b->movePeriod == 0) continue;
-        reach = std::max(reach, static_cast<long long>(b->z) - b->endZ);
+        // Only a mover whose end lies behind its stored place reaches back,
+        // and then by as much as its rounding may add.
+        const long long back = static_cast<long long>(b->z) - b->endZ;
+        if (back > 0) reach = std::max(reach, back + moverRoundingMargin(back));
     }
     return static_cast<int>(std::min(reach, 0x7fffffffLL));
 }
@@ -151,9 +154,6 @@ int scanContacts(Craft& craft, CraftRules& rules) {
     rules.level.check();
     const LevelView& level = rules.level.view();
     const int count = level.count();
-    // A block at its stored place beyond the look-ahead stops the scan, unless a
-    // later mover may still reach back under the craft.
-    const long long stopZ = static_cast<long long>(craft.z) + 155 + rules.level.moverReach();
     // The slots before the first one that can reach the craft give None.
     const int first = rules.level.index().firstScanSlot(craft.z);
     for (int i = first; i < count; ++i) {
@@ -163,7 +163,11 @@ int scanContacts(Craft& craft, CraftRules& rules) {
         Block& b = *slot->block;
         switch (r) {
             case BlockContact::Beyond:
-                if (b.z > stopZ) return result;
+                // A block at its stored place beyond the look-ahead stops the
+                // scan, unless a later mover may still reach back under the
+                // craft. Judged from where the craft is now: a mover may have
+                // carried it during this scan.
+                if (b.z > static_cast<long long>(craft.z) + 155 + rules.level.moverReach()) return result;
                 continue;
             case BlockContact::None:
                 continue;

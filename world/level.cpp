@@ -16,17 +16,6 @@ const int RecordBytes = RecordValues * 4;
 
 int32_t readInt(const unsigned char* p) { return static_cast<int32_t>(getLe32(p)); }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    if (!path) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return true;
-}
-
 // The parsed header: where the records start and how many there are.
 struct Header {
     int count = 0;
@@ -34,16 +23,23 @@ struct Header {
     MedalTimes medals;
 };
 
-int parseHeader(const std::vector<unsigned char>& bytes, Header& header) {
-    if (bytes.size() < 4) return LevelReadMalformed;
+const size_t HeaderBytes = 20;
+// The largest file the format can hold: the header form and as many records
+// as a count can name.
+const unsigned long long LargestLevelFile = HeaderBytes + static_cast<unsigned long long>(RecordBytes) * INT32_MAX;
+
+// bytes: the first bytes of a file of fileBytes bytes (all of them, or the
+// first HeaderBytes).
+int parseHeader(const std::vector<unsigned char>& bytes, size_t fileBytes, Header& header) {
+    if (fileBytes < 4) return LevelReadMalformed;
     int first = readInt(bytes.data());
     if (first == -1) {
-        if (bytes.size() < 20) return LevelReadMalformed;
+        if (fileBytes < HeaderBytes) return LevelReadMalformed;
         header.medals.goldMs = readInt(bytes.data() + 4);
         header.medals.silverMs = readInt(bytes.data() + 8);
         header.medals.bronzeMs = readInt(bytes.data() + 12);
         header.count = readInt(bytes.data() + 16);
-        header.recordStart = 20;
+        header.recordStart = HeaderBytes;
     } else {
         header.count = first;
         header.recordStart = 4;
@@ -51,7 +47,25 @@ int parseHeader(const std::vector<unsigned char>& bytes, Header& header) {
     if (header.count < 0) return LevelReadMalformed;
     // The file must hold every record before anything is allocated.
     uint64_t needed = static_cast<uint64_t>(header.count) * RecordBytes;
-    if (needed > bytes.size() - header.recordStart) return LevelReadMalformed;
+    if (needed > fileBytes - header.recordStart) return LevelReadMalformed;
+    return LevelReadOk;
+}
+
+// Reads the header and the records its count names into bytes; the bytes
+// after the last record are never read. A file larger than the largest level,
+// or one whose size can't be told, is refused before anything is read.
+int readLevelBytes(FILE* f, std::vector<unsigned char>& bytes, Header& header) {
+    const long size = fileSize(f);
+    if (size < 0 || static_cast<unsigned long long>(size) > LargestLevelFile) return LevelReadMalformed;
+    const size_t fileBytes = static_cast<size_t>(size);
+    bytes.resize(std::min(fileBytes, HeaderBytes));
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return LevelReadMalformed;
+    int result = parseHeader(bytes, fileBytes, header);
+    if (result != LevelReadOk) return result;
+    const size_t have = bytes.size();
+    const size_t end = header.recordStart + static_cast<size_t>(header.count) * RecordBytes;
+    bytes.resize(end);
+    if (end > have && std::fread(bytes.data() + have, 1, end - have, f) != end - have) return LevelReadMalformed;
     return LevelReadOk;
 }
 
@@ -85,13 +99,16 @@ void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
 
 // Positions, sizes, tile counts and end points far beyond any course would
 // overflow the game's arithmetic (a block's centre, the camera behind the
-// craft, the move): such a file is not a level.
+// craft, the move): such a file is not a level. The two textures are left
+// out: one outside the table falls back to the kind's own.
 const int32_t CoordinateLimit = 1 << 29;
+const int SideTextureValue = 10, TopTextureValue = 11;
 
 bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header) {
     for (int i = 0; i < header.count; i++) {
         const unsigned char* record = bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes;
         for (int k = 1; k <= 14; k++) {
+            if (k == SideTextureValue || k == TopTextureValue) continue;
             int32_t v = readInt(record + 4 * k);
             if (v > CoordinateLimit || v < -CoordinateLimit) return false;
         }
@@ -101,8 +118,10 @@ bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header
 
 int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
                 Header& header) {
-    if (!readWholeFile(path, bytes)) return LevelReadMissing;
-    int result = parseHeader(bytes, header);
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) return LevelReadMissing;
+    int result = readLevelBytes(f, bytes, header);
+    std::fclose(f);
     if (result != LevelReadOk) return result;
     if (!valuesInRange(bytes, header)) return LevelReadMalformed;
     if (options.forPlay && header.count == 0) return LevelReadEmpty;
@@ -259,9 +278,7 @@ long long farthestEnd(const LevelObject* slot) {
     if (b.sizeZ < 0) return FarAhead;
     long long z = b.z;
     if (b.movePeriod != 0) {
-        long long span = static_cast<long long>(b.endZ) - b.z;
-        if (span < 0) span = -span;
-        z = std::max<long long>(b.z, b.endZ) + (span >> 22) + 2;
+        z = std::max<long long>(b.z, b.endZ) + moverRoundingMargin(static_cast<long long>(b.endZ) - b.z);
     }
     return z + b.sizeZ;
 }

@@ -1,8 +1,13 @@
 # The shared part of the end-to-end runs of the real program: a fresh copy
-# of the data, the program started in it under Xvfb, pictures of its window
-# and waits for conditions. Sourced by the test_*.sh scripts with their
+# of the data, the program started in it under Xvfb, pictures of its window,
+# key presses and waits. Sourced by the test_*.sh scripts with their
 # arguments <vantrel binary> <data dir> <artefacts dir>; a script that needs
 # an X display runs itself again under xvfb-run.
+#
+# No step relies on timing: every wait is for a condition (a window, a
+# picture that changed, came to rest, or looks like an earlier one, a file, a
+# process that ended), and every limit is generous, so that the scripts hold
+# on a busy 2-core machine.
 BIN=$(readlink -f "${1:?vantrel binary}")
 DATA=$(readlink -f "${2:?data dir}")
 ART=${3:?artefacts dir}
@@ -10,15 +15,20 @@ mkdir -p "$ART"
 ART=$(readlink -f "$ART")
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN" "$DATA" "$ART"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BIN" "$DATA" "$ART"
 fi
+
+# The longest any single wait may take, in seconds.
+LIMIT=60
+# A screen has come to rest when its picture has not changed for this long.
+REST=2
 
 for tool in xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
 # In a sanitizer build the leak report must not hide the program's own exit
-# status; leaks are judged below instead, by whose code allocated them.
+# status; leaks are judged by whose code allocated them (own_leaks).
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=0"
 
 WORK=$(mktemp -d /tmp/vantrel-e2e-XXXXXX)
@@ -32,7 +42,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Also used inside $(...): the message goes to stderr, and every caller of a
-# substitution passes its failure on with "|| exit 1".
+# substitution passes its failure on with "|| exit 1" or "|| fail".
 fail() {
     {
         echo "FAIL: $*"
@@ -41,32 +51,34 @@ fail() {
     exit 1
 }
 
-# A fresh copy of the data with a settings file for a 1024 x 768 window
-# without sound; everything else at its default.
+# A fresh copy of the data in $WORK/game with a settings file for a 1024 x 768
+# window without sound; Style $1 (default 0), everything else at its default
+# but Details 2.
 source "$(dirname "${BASH_SOURCE[0]}")/settings_file.sh"
 new_game_dir() {
+    local style=${1:-0} f="$WORK/game/settings.ini"
     rm -rf "$WORK/game"
     mkdir -p "$WORK/game"
     cp -r "$DATA/." "$WORK/game/"
-    settings_file 1024 768 1 0 0 2 >"$WORK/game/settings.ini"
+    settings_file 1024 768 1 0 "$style" 2 >"$f"
 }
 
+# Starts the program in $WORK/game and waits for its window.
 WID=""
 GEOMETRY=""
-# Starts the program in the game folder as it is (a second run keeps what
-# the first one wrote).
 launch_game() {
     (cd "$WORK/game" && SDL_AUDIODRIVER=dummy exec "$BIN" >"$WORK/game/log.txt" 2>&1) &
     PID=$!
-    WID=$(timeout 30 xdotool search --sync --name "Vantrel 1.16b" 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || fail "no window named \"Vantrel 1.16b\" within 30 s"
+    WID=$(timeout "$LIMIT" xdotool search --sync --name "Vantrel 1.16b" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || fail "no window named \"Vantrel 1.16b\" within $LIMIT s"
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     GEOMETRY="${WIDTH}x${HEIGHT}+${X}+${Y}"
     [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"
 }
 
+# new_game_dir with the given arguments, then launch_game.
 start_game() {
-    new_game_dir
+    new_game_dir "$@"
     launch_game
 }
 
@@ -84,38 +96,44 @@ own_leaks() {
     ' "$1"
 }
 
-# The window's current picture, in a file of its own.
+# The window's current picture, in a file of its own (raw PPM: two pictures
+# of the same screen are the same bytes).
 capture() {
     local file
-    file=$(mktemp --suffix=.png "$SHOTS/captureXXXXXX") || fail "mktemp failed"
+    file=$(mktemp --suffix=.ppm "$SHOTS/captureXXXXXX") || fail "mktemp failed"
     import -window root -crop "$GEOMETRY" +repage "$file" 2>/dev/null || fail "import failed"
     echo "$file"
 }
 
 # How many pixels two pictures differ in (a small tolerance for dithering).
 differ() { compare -fuzz 3% -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 + 0 }'; }
-different() { [ "$(differ "$1" "$2")" -gt "${3:-200}" ]; }
+# Whether more than $3 pixels (default 200) differ.
+different() { ! cmp -s "$1" "$2" && [ "$(differ "$1" "$2")" -gt "${3:-200}" ]; }
 
-# Waits (at most $1 seconds) until the picture stops changing; prints the
-# last picture. A screen that keeps moving (a running game) is returned as it
-# is when the time is up.
+# Waits until the picture has not changed for REST seconds and prints it.
+# Fails (returns 1) when the screen is still moving after LIMIT seconds.
 settle() {
-    local limit=$1 last now start=$SECONDS
+    local last now start=$SECONDS still=$SECONDS
     last=$(capture) || exit 1
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        sleep 0.3
+    while [ $((SECONDS - start)) -lt "$LIMIT" ]; do
+        sleep 0.2
         alive || fail "the program ended unexpectedly"
         now=$(capture) || exit 1
-        if ! different "$last" "$now" 50; then echo "$now"; return 0; fi
-        last=$now
+        if different "$last" "$now" 50; then
+            still=$SECONDS
+            last=$now
+        elif [ $((SECONDS - still)) -ge "$REST" ]; then
+            echo "$now"
+            return 0
+        fi
     done
-    echo "$last"
+    return 1
 }
 
-# Waits (at most $2 seconds) until the picture differs from $1.
+# Waits until the picture differs from $1 and prints it.
 changed_from() {
-    local before=$1 limit=$2 now start=$SECONDS
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
+    local before=$1 now start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$LIMIT" ]; do
         alive || fail "the program ended unexpectedly"
         now=$(capture) || exit 1
         if different "$before" "$now"; then echo "$now"; return 0; fi
@@ -124,18 +142,38 @@ changed_from() {
     return 1
 }
 
+# Waits until the picture looks like $1 (at most 3000 pixels differ: the
+# title craft may hover elsewhere) and has come to rest; prints it.
+like() {
+    local reference=$1 now start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$LIMIT" ]; do
+        now=$(settle) || return 1
+        if ! different "$reference" "$now" 3000; then echo "$now"; return 0; fi
+    done
+    return 1
+}
+
 key() { xdotool key --delay 60 "$@"; }
+
+# Presses a key and waits until the screen has reacted and come to rest;
+# prints the picture. Fails when nothing changes.
+press() {
+    local before
+    before=$(capture) || exit 1
+    key "$1"
+    changed_from "$before" >/dev/null || return 1
+    settle
+}
 
 # Whether a picture is black all over (its brightest pixel, 0 to 1, is dark).
 brightest() { convert "$1" -colorspace Gray -format "%[fx:maxima]" info:; }
 blank() { awk -v m="$(brightest "$1")" 'BEGIN { exit !(m < 0.05) }'; }
 
-# Waits (at most $1 seconds) for a picture that is not black all over and
-# prints it. Loading (the images at start-up, a level) draws nothing, for
-# however long it takes on a busy machine.
+# Waits for a picture that is not black all over and prints it. Loading (the
+# images at start-up, a level) draws nothing, for however long it takes.
 drawn() {
-    local limit=$1 shot start=$SECONDS
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
+    local shot start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$LIMIT" ]; do
         alive || fail "the program ended unexpectedly"
         shot=$(capture) || exit 1
         if ! blank "$shot"; then echo "$shot"; return 0; fi
@@ -145,18 +183,17 @@ drawn() {
 }
 
 # The first picture after start-up, once drawn and come to rest.
-first_picture() { drawn "$1" >/dev/null && settle 15; }
+first_picture() { drawn >/dev/null && settle; }
 
-keep() { cp "$1" "$ART/e2e_$2.png"; echo "screenshot: $ART/e2e_$2.png"; }
+keep() { convert "$1" "$ART/e2e_$2.png"; echo "screenshot: $ART/e2e_$2.png"; }
 
-
-# Escape in the title menu: the program must end within 10 s with status 0
-# and no leak of its own.
+# Escape in the title menu: the program must end with status 0 and leak
+# nothing of its own.
 quit_from_menu() {
     key Escape
-    local waited=0
-    while alive && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
-    alive && fail "Escape in the title menu did not end the program within 10 s"
+    local start=$SECONDS
+    while alive && [ $((SECONDS - start)) -lt "$LIMIT" ]; do sleep 0.1; done
+    alive && fail "Escape in the title menu did not end the program within $LIMIT s"
     wait "$PID"
     local status=$?
     PID=""

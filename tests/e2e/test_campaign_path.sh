@@ -46,33 +46,33 @@ FOOTER_BOX="560x18+409+598"
 to_level_list() {
     local menu=$1 shot row
     key Right
-    shot=$(changed_from "$menu" 5) || fail "Right did not turn the carousel"
-    shot=$(settle 5) || exit 1
+    shot=$(changed_from "$menu") || fail "Right did not turn the carousel"
+    shot=$(settle) || exit 1
     keep "$shot" campaign_menu_entry >&2
     key Return
-    shot=$(changed_from "$shot" 10) || fail "Return on the campaign entry changed nothing"
-    shot=$(settle 5) || exit 1
+    shot=$(changed_from "$shot") || fail "Return on the campaign entry changed nothing"
+    shot=$(settle) || exit 1
     blank "$shot" && fail "the campaign list is blank"
     keep "$shot" "campaign_list$2" >&2
     row=$(campaign_row) || fail "no $CAMPAIGN folder in the maps"
     local i
     for ((i = 0; i < row; i++)); do key Down; done
-    shot=$(settle 5) || exit 1
+    shot=$(settle) || exit 1
     keep "$shot" "campaign_list_chosen$2" >&2
     key Return
-    shot=$(changed_from "$shot" 10) || fail "Return in the campaign list changed nothing"
-    settle 5
+    shot=$(changed_from "$shot") || fail "Return in the campaign list changed nothing"
+    settle
 }
 
 # Escape from the level list to the campaign list and to the menu.
 back_to_menu() {
     local shot=$1
     key Escape
-    shot=$(changed_from "$shot" 10) || fail "Escape did not leave the level list"
-    shot=$(settle 5) || exit 1
+    shot=$(changed_from "$shot") || fail "Escape did not leave the level list"
+    shot=$(settle) || exit 1
     key Escape
-    shot=$(changed_from "$shot" 10) || fail "Escape did not leave the campaign list"
-    settle 5 >/dev/null || exit 1
+    shot=$(changed_from "$shot") || fail "Escape did not leave the campaign list"
+    settle >/dev/null || exit 1
 }
 
 # A little-endian 32-bit value of a file at a byte offset.
@@ -81,27 +81,29 @@ le32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # --- first run: the first level to its goal
 start_game
 rm -f "$WORK/game/maps/$CAMPAIGN/single.stat"
-menu=$(first_picture 30) || fail "the title menu is blank"
+menu=$(first_picture) || fail "the title menu is blank"
 levels=$(to_level_list "$menu" "") || exit 1
 keep "$levels" level_list_new
 [ "$(bright_in "$levels" "$(row_box 0)")" -gt 100 ] || fail "the level list shows no first row"
 [ "$(bright_in "$levels" "$(row_box 1)")" -lt 10 ] || fail "a new campaign shows a second row"
 
 key Return
-play=$(changed_from "$levels" 20) || fail "Return in the level list did not start the level"
-play=$(drawn 30) || fail "the campaign level is blank"
+play=$(changed_from "$levels") || fail "Return in the level list did not start the level"
+play=$(drawn) || fail "the campaign level is blank"
 keep "$play" campaign_level
 xdotool keydown Up
-waited=0
-while [ ! -s "$STAT" ] && [ $waited -lt 1200 ]; do
+# Driving to the goal takes longer on a slow machine (the game runs in slow
+# motion there), so this wait alone has a longer limit.
+start=$SECONDS
+shot=""
+while [ ! -s "$STAT" ] && [ $((SECONDS - start)) -lt 300 ]; do
     alive || fail "the program ended while driving"
+    [ -z "$shot" ] && { shot=$(capture) || exit 1; keep "$shot" campaign_level_driving; }
     sleep 0.1
-    waited=$((waited + 1))
-    [ $waited -eq 40 ] && { shot=$(capture) || exit 1; keep "$shot" campaign_level_driving; }
 done
 xdotool keyup Up
-[ -s "$STAT" ] || fail "no single.stat within 120 s of driving"
-after=$(settle 10) || exit 1
+[ -s "$STAT" ] || fail "no single.stat within 300 s of driving"
+after=$(settle) || exit 1
 keep "$after" level_list_after_goal
 different "$play" "$after" 3000 || fail "the goal did not leave the level"
 [ "$(bright_in "$after" "$(row_box 1)")" -gt 100 ] || fail "the second row did not open after the goal"
@@ -125,7 +127,7 @@ echo "single.stat: progress 1, $LEVEL in $ms ms with $lives lives left"
 
 # --- second run: the level list remembers
 launch_game
-menu=$(first_picture 30) || fail "the title menu is blank in the second run"
+menu=$(first_picture) || fail "the title menu is blank in the second run"
 again=$(to_level_list "$menu" "_second_run") || exit 1
 keep "$again" level_list_second_run
 [ "$(bright_in "$again" "$(row_box 1)")" -gt 100 ] || fail "the second level is not open in a new run"
@@ -135,7 +137,7 @@ convert "$levels" -crop "$FOOTER_BOX" +repage "$SHOTS/footer_before.png"
 convert "$again" -crop "$FOOTER_BOX" +repage "$SHOTS/footer_after.png"
 different "$SHOTS/footer_before.png" "$SHOTS/footer_after.png" 20 || fail "the rank in the footer did not change"
 key Down
-down=$(settle 5) || exit 1
+down=$(settle) || exit 1
 keep "$down" level_list_second_row
 different "$again" "$down" 200 || fail "Down did not move to the second level"
 back_to_menu "$down"

@@ -10,8 +10,8 @@
 # map and drive it to its goal; store the record. Checks the saved file, the
 # result screen, the record in "highscore.hsc" and the ghost file, and the
 # exit status; keeps screenshots of every step in the artefacts dir. Every
-# step waits, within a bound, for the picture to change or come to rest, or
-# for a file to appear.
+# step waits for a condition, within lib.sh's generous limit: the picture
+# changed or came to rest, or a file appeared.
 set -u
 
 source "$(dirname "$0")/lib.sh"
@@ -37,25 +37,10 @@ drag_world() {
     xdotool mouseup 1; sleep 0.2
 }
 
-# Waits (at most $1 seconds) until the picture comes to rest and prints it;
-# fails when it keeps changing.
-rests() {
-    local limit=$1 last now start=$SECONDS
-    last=$(capture) || exit 1
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        sleep 0.5
-        alive || fail "the program ended unexpectedly"
-        now=$(capture) || exit 1
-        if ! different "$last" "$now" 50; then echo "$now"; return 0; fi
-        last=$now
-    done
-    return 1
-}
-
-# Waits (at most $2 seconds) for a file.
+# Waits for a file.
 appears() {
-    local file=$1 limit=$2 start=$SECONDS
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
+    local file=$1 start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$LIMIT" ]; do
         [ -f "$file" ] && return 0
         alive || fail "the program ended unexpectedly"
         sleep 0.3
@@ -67,96 +52,96 @@ appears() {
 turn_right() {
     local i shot
     for ((i = 0; i < $1; i++)); do
-        key Right
-        shot=$(settle 10) || exit 1
+        shot=$(press Right) || fail "Right did not turn the carousel"
     done
     echo "$shot"
 }
 
 start_game
-menu=$(first_picture 60) || fail "the title menu is blank"
+menu=$(first_picture) || fail "the title menu is blank or does not come to rest"
 keep "$menu" editor_menu
 
 # --- into the editor (the fifth entry)
 shot=$(turn_right 4) || exit 1
 keep "$shot" editor_menu_entry
 key Return
-editor=$(changed_from "$shot" 20) || fail "Return on the editor entry changed nothing"
-editor=$(settle 10) || exit 1
+editor=$(changed_from "$shot") || fail "Return on the editor entry changed nothing"
+editor=$(settle) || fail "the screen did not come to rest"
 blank "$editor" && fail "the editor is blank"
 keep "$editor" editor_empty
 
 # --- a start block 1200 wide and 12000 long, and a goal block after it
 drag_world 100 100 -1250 12100
-shot=$(changed_from "$editor" 20) || fail "dragging on empty space placed no block"
+shot=$(changed_from "$editor") || fail "dragging on empty space placed no block"
 click_at 990 670  # the palette's goal kind
 drag_world 350 12250 -1550 14500
-built=$(settle 10) || exit 1
+built=$(settle) || fail "the screen did not come to rest"
 different "$shot" "$built" || fail "the second drag placed no block"
 keep "$built" editor_two_blocks
 
 # --- save as my-track with medal times
 click_at 1000 123
-dialog=$(changed_from "$built" 20) || fail "the save button opened no dialog"
+dialog=$(changed_from "$built") || fail "the save button opened no dialog"
 xdotool key --delay 30 --repeat 32 BackSpace
 key m y minus t r a c k
-dialog=$(settle 10) || exit 1
+dialog=$(settle) || fail "the screen did not come to rest"
 keep "$dialog" editor_save_dialog
 key Return
-medals=$(changed_from "$dialog" 20) || fail "Return in the save dialog did not ask for the medal times"
+medals=$(changed_from "$dialog") || fail "Return in the save dialog did not ask for the medal times"
 key 0 1 0 0 0 0 Down 0 0 4 0 0 0 Down 0 0 2 5 0 0
-medals=$(settle 10) || exit 1
+medals=$(settle) || fail "the screen did not come to rest"
 keep "$medals" editor_medal_dialog
 key Return
-appears "$WORK/game/maps/my-track.slv" 30 || fail "no maps/my-track.slv after the medal times"
+appears "$WORK/game/maps/my-track.slv" || fail "no maps/my-track.slv after the medal times"
 size=$(stat -c %s "$WORK/game/maps/my-track.slv")
 [ "$size" -eq 148 ] || fail "maps/my-track.slv holds $size bytes, not 20 + 2 x 64"
 cp "$WORK/game/maps/my-track.slv" "$ART/e2e_my-track.slv"
-saved=$(settle 10) || exit 1
+saved=$(settle) || fail "the screen did not come to rest"
 keep "$saved" editor_saved
 
 # --- back to the title menu and into the map list (two entries on: quit, time attack)
 key Escape
-menu=$(changed_from "$saved" 20) || fail "Escape did not leave the editor"
-menu=$(settle 10) || exit 1
+menu=$(changed_from "$saved") || fail "Escape did not leave the editor"
+menu=$(settle) || fail "the screen did not come to rest"
 keep "$menu" editor_back_in_menu
 shot=$(turn_right 2) || exit 1
 key Return
-maps=$(changed_from "$shot" 20) || fail "Return on the time-attack entry changed nothing"
-maps=$(settle 5) || exit 1
+maps=$(changed_from "$shot") || fail "Return on the time-attack entry changed nothing"
+maps=$(settle) || fail "the screen did not come to rest"
 # The new map sorts after the nine shipped ones.
 for i in 1 2 3 4 5 6 7 8 9; do key Down; done
-maps=$(settle 5) || exit 1
+maps=$(settle) || fail "the screen did not come to rest"
 keep "$maps" editor_map_list
 
 # --- play it to its goal
 key Return
-race=$(changed_from "$maps" 30) || fail "Return in the map list did not start my-track"
-race=$(drawn 30) || fail "the time attack is blank"
+race=$(changed_from "$maps") || fail "Return in the map list did not start my-track"
+race=$(drawn) || fail "the time attack is blank"
 keep "$race" editor_map_played
+# Forward held until the picture comes to rest: the result screen.
 xdotool keydown Up
 result=""
 start=$SECONDS
-while [ $((SECONDS - start)) -lt 120 ]; do
-    if result=$(rests 4); then break; fi
+while [ $((SECONDS - start)) -lt $((3 * LIMIT)) ]; do
+    if result=$(settle); then break; fi
     result=""
 done
 xdotool keyup Up
-[ -n "$result" ] || fail "the run never came to the result screen within 120 s"
+[ -n "$result" ] || fail "the run never came to the result screen within $((3 * LIMIT)) s"
 keep "$result" editor_map_result
 # A first run of a map is a record: Return stores it and plays again.
 key Return
-appears "$WORK/game/maps/my-track.gho" 30 || fail "no ghost file after the result screen"
+appears "$WORK/game/maps/my-track.gho" || fail "no ghost file after the result screen"
 grep -q "my-track.slv" "$WORK/game/highscore.hsc" || fail "highscore.hsc holds no record of my-track.slv"
-again=$(drawn 30) || fail "the time attack is blank after the result screen"
+again=$(drawn) || fail "the time attack is blank after the result screen"
 keep "$again" editor_map_again
 
 # --- Escape to the map list and the menu, and quit
 key Escape
-shot=$(changed_from "$again" 20) || fail "Escape did not leave the time attack"
-shot=$(settle 5) || exit 1
+shot=$(changed_from "$again") || fail "Escape did not leave the time attack"
+shot=$(settle) || fail "the screen did not come to rest"
 key Escape
-menu=$(changed_from "$shot" 20) || fail "Escape did not leave the map list"
-menu=$(settle 10) || exit 1
+menu=$(changed_from "$shot") || fail "Escape did not leave the map list"
+menu=$(settle) || fail "the screen did not come to rest"
 quit_from_menu
 echo "PASS"

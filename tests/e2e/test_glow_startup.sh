@@ -6,6 +6,9 @@
 #    the game keeps running without glow.
 # 2. With every extension present and Details 3, start-up prints neither
 #    glow message and the game runs with the glow.
+# 3. With Bloom = 2000000000 and Details 3 the game still draws and quits on
+#    Escape (the count of composite passes is bounded).
+# Every wait is for a condition, within a generous limit.
 set -u
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -14,8 +17,15 @@ mkdir -p "$artefacts"
 artefacts=$(realpath "$artefacts")
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
+
+# The longest any single wait may take, in seconds.
+limit=60
+
+# In a sanitizer build the GL driver's own leaks must not hide the program's
+# exit status (the start-up and play-path scripts judge leaks).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=0"
 
 work=$(mktemp -d /tmp/vantrel-e2e-glow-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -35,20 +45,29 @@ if [ ! -f gfx/font1.png ] || [ -z "$(find gfx -mindepth 1 -maxdepth 1 -type d 2>
   done
 fi
 
-# settings.ini: windowed 1024 x 768, sound off, the given Details.
+# settings.ini: windowed 1024 x 768, sound off, the given Details and Bloom
+# (default 3).
 source "$(dirname "$0")/settings_file.sh"
-write_settings() { settings_file 1024 768 1 0 0 "$1" >settings.ini; }
+write_settings() { settings_file 1024 768 1 0 0 "$1" "${2:-3}" >settings.ini; }
 
-# Runs the program for a few seconds, takes a screenshot, then ends it with
-# Escape (the title menu quits on it) or, failing that, kills it.
-# Sets: out (its standard output), alive (1 when it was still running).
+# Runs the program until it has drawn its first frame (start-up, with the
+# glow set-up and its messages, is done by then), takes a screenshot, then
+# ends it with Escape (the title menu quits on it) or, failing that, kills it.
+# Sets: out (its standard output), alive (1 when it was still running after
+# start-up), quit (1 when Escape ended it).
 run_game() {
-  # A display lost to a busy machine says nothing about the game: try again.
+  # A display lost to a busy machine says nothing about the game: try again
+  # once the display answers.
   for _ in 1 2 3; do
     run_game_once "$1"
     grep -q "Couldn't open X11 display" out.txt || break
-    sleep 1
+    for _ in $(seq 1 $((limit * 10))); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
   done
+}
+
+# Whether a picture shows more than black.
+drawn() {
+  awk -v m="$(convert "$1" -colorspace Gray -format "%[fx:maxima]" info: 2>/dev/null)" 'BEGIN { exit !(m >= 0.05) }'
 }
 
 run_game_once() {
@@ -57,23 +76,31 @@ run_game_once() {
   SDL_AUDIODRIVER=dummy "$binary" > out.txt 2> err.txt &
   local pid=$!
   # Wait for the window (its caption is set before the glow set-up), then
-  # give start-up time to finish.
-  for _ in $(seq 1 60); do
+  # for the first frame.
+  for _ in $(seq 1 $((limit * 2))); do
     xdotool search --name 'Vantrel' >/dev/null 2>&1 && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
   done
-  sleep 3
+  for _ in $(seq 1 $((limit * 2))); do
+    kill -0 "$pid" 2>/dev/null || break
+    import -window root "$artefacts/$shot.png" 2>/dev/null && drawn "$artefacts/$shot.png" && break
+    sleep 0.5
+  done
   alive=0
+  quit=0
   if kill -0 "$pid" 2>/dev/null; then
     alive=1
-    import -window root "$artefacts/$shot.png" 2>/dev/null
     xdotool key Escape 2>/dev/null
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
+    for _ in $(seq 1 $((limit * 2))); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.5
     done
-    kill -9 "$pid" 2>/dev/null
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -9 "$pid" 2>/dev/null
+    else
+      quit=1
+    fi
   fi
   wait "$pid" 2>/dev/null
   status=$?
@@ -98,6 +125,14 @@ run_game glow_e2e_ultra
 echo "--- with every extension:"; printf '%s\n' "$out"; cat err.txt
 [ "$alive" = 1 ] || fail "the game did not keep running with the glow (exit status $status)"
 printf '%s\n' "$out" | grep -q 'Shaders are deactivated' && fail "the glow was switched off"
+
+write_settings 3 2000000000
+run_game glow_e2e_bloom_huge
+echo "--- with Bloom = 2000000000:"; printf '%s\n' "$out"; cat err.txt
+[ "$alive" = 1 ] || fail "the game did not keep running with a huge Bloom (exit status $status)"
+[ "$quit" = 1 ] || fail "Escape did not end the game with a huge Bloom within $limit s"
+[ "$quit" = 0 ] || [ "$status" = 0 ] || fail "with a huge Bloom the game ended with status $status, not 0"
+drawn "$artefacts/glow_e2e_bloom_huge.png" || fail "nothing drawn with a huge Bloom"
 
 [ "$failed" = 0 ] && echo "PASS"
 exit "$failed"

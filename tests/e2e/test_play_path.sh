@@ -8,8 +8,6 @@
 # Escape back to the map list and to the menu; open the options, bind a key,
 # Escape; quit with Escape. Checks the exit status, the new key in
 # "settings.ini", and keeps screenshots of every screen in the artefacts dir.
-# No step relies on frame timing: each waits, within a bound, for the window
-# or for the screen to change or come to rest.
 set -u
 
 source "$(dirname "$0")/lib.sh"
@@ -19,21 +17,17 @@ source "$(dirname "$0")/lib.sh"
 # quit with Escape.
 options_and_quit() {
     local menu=$1 shot
-    key Right; settle 5 >/dev/null || exit 1
-    key Right; settle 5 >/dev/null || exit 1
-    key Right; shot=$(settle 5) || exit 1
+    press Right >/dev/null || fail "Right did not turn the carousel"
+    press Right >/dev/null || fail "Right did not turn the carousel"
+    shot=$(press Right) || fail "Right did not turn the carousel"
     keep "$shot" menu_options_entry
-    key Return
-    shot=$(changed_from "$shot" 10) || fail "Return on the options entry changed nothing"
-    shot=$(settle 5) || exit 1
+    shot=$(press Return) || fail "Return on the options entry changed nothing"
     blank "$shot" && fail "the options screen is blank"
     keep "$shot" options
     key Return k
-    shot=$(settle 5) || exit 1
+    shot=$(settle) || fail "the options screen did not come to rest"
     keep "$shot" options_bound
-    key Escape
-    shot=$(changed_from "$shot" 10) || fail "Escape left the options screen unchanged"
-    shot=$(settle 5) || exit 1
+    shot=$(press Escape) || fail "Escape left the options screen unchanged"
     keep "$shot" menu_back_from_options
     quit_from_menu
     grep -q $'^Forward2\t= 107$' "$WORK/game/settings.ini" || fail "settings.ini lacks Forward2 = 107 (k)"
@@ -45,25 +39,21 @@ options_and_quit() {
 
 # --- start, and the title menu
 start_game
-menu=$(first_picture 30) || fail "the title menu is blank"
+menu=$(first_picture) || fail "the title menu is blank or does not come to rest"
 keep "$menu" menu
 
 # --- turn the carousel to the next entry and back
 key Right
-turning=$(changed_from "$menu" 5) || fail "Right did not turn the carousel"
+turning=$(changed_from "$menu") || fail "Right did not turn the carousel"
 keep "$turning" menu_turning
-next=$(settle 5) || exit 1
+next=$(settle) || fail "the carousel did not come to rest"
 different "$menu" "$next" || fail "the carousel did not come to rest on another entry"
 keep "$next" menu_entry1
 key Left
-back=$(settle 5) || exit 1
-different "$next" "$back" || fail "Left did not turn the carousel back"
-different "$menu" "$back" 3000 && fail "the carousel did not come back to the first entry"
+back=$(like "$menu") || fail "the carousel did not come back to the first entry"
 
 # --- the map list
-key Return
-maps=$(changed_from "$back" 10) || fail "Return on the first entry changed nothing"
-maps=$(settle 5) || exit 1
+maps=$(press Return) || fail "Return on the first entry changed nothing"
 keep "$maps" map_list
 if blank "$maps"; then
     # The map list draws nothing in this build: it can't lead on, so the rest
@@ -71,31 +61,28 @@ if blank "$maps"; then
     echo "NOTE: the map list draws nothing in this build; the time-attack leg is left out"
     kill -KILL "$PID"; wait "$PID" 2>/dev/null; PID=""
     start_game
-    menu=$(first_picture 30) || fail "the title menu is blank"
+    menu=$(first_picture) || fail "the title menu is blank"
 else
     # --- start the first map and drive
     key Return
-    race=$(changed_from "$maps" 20) || fail "Return in the map list did not start a map"
-    race=$(drawn 20) || fail "the time attack is blank"
+    race=$(changed_from "$maps") || fail "Return in the map list did not start a map"
+    race=$(drawn) || fail "the time attack is blank"
     keep "$race" time_attack
+    # Forward held until the craft has moved on screen.
     xdotool keydown Up
-    sleep 2
+    driven=$(changed_from "$race")
+    moved=$?
     xdotool keyup Up
-    driven=$(capture) || exit 1
-    different "$race" "$driven" || fail "driving changed nothing on screen"
+    [ $moved -eq 0 ] || fail "driving changed nothing on screen"
     keep "$driven" time_attack_driving
 
     # --- Escape to the map list, and to the menu
     key Escape
-    shot=$(changed_from "$driven" 10) || fail "Escape did not leave the time attack"
-    shot=$(settle 5) || exit 1
-    different "$maps" "$shot" 3000 && fail "Escape in the time attack did not return to the map list"
+    shot=$(like "$maps") || fail "Escape in the time attack did not return to the map list"
     keep "$shot" map_list_again
     key Escape
-    menu=$(changed_from "$shot" 10) || fail "Escape did not leave the map list"
-    menu=$(settle 5) || exit 1
+    menu=$(like "$back") || fail "Escape in the map list did not return to the menu at the first entry"
     keep "$menu" menu_again
-    different "$back" "$menu" 3000 && fail "the menu did not come back at the first entry"
 fi
 
 options_and_quit "$menu"

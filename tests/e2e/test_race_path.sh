@@ -48,64 +48,72 @@ winner_number() {
 }
 
 # The race ends within this many seconds of driving, however slow the machine.
-RACE_LIMIT=90
+RACE_LIMIT=$((3 * LIMIT))
 
 start_game
 printf '[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 8\ngravity = 8\n\n' \
     >"$WORK/game/multiplayer.ini"
-menu=$(first_picture 30) || fail "the title menu is blank"
+menu=$(first_picture) || fail "the title menu is blank or does not come to rest"
 keep "$menu" race_menu
 
 # --- the third entry of the title menu: two players
 key Right
-settle 5 >/dev/null || exit 1
+settle >/dev/null || fail "the screen did not come to rest"
 key Right
-entry=$(settle 5) || exit 1
+entry=$(settle) || fail "the screen did not come to rest"
 keep "$entry" race_menu_two_players
 key Return
-castle=$(changed_from "$entry" 10) || fail "Return on the two-player entry changed nothing"
-castle=$(settle 5) || exit 1
+castle=$(changed_from "$entry") || fail "Return on the two-player entry changed nothing"
+castle=$(settle) || fail "the screen did not come to rest"
 blank "$castle" && fail "the mode selection is blank"
 keep "$castle" modesel_castle
 
 # --- the Race tab, the Options tab
 key Right
-race_tab=$(changed_from "$castle" 10) || fail "Right did not show the Race tab"
-race_tab=$(settle 5) || exit 1
+race_tab=$(changed_from "$castle") || fail "Right did not show the Race tab"
+race_tab=$(settle) || fail "the screen did not come to rest"
 keep "$race_tab" modesel_race
 key Right
-options=$(changed_from "$race_tab" 10) || fail "Right did not show the Options tab"
-options=$(settle 5) || exit 1
+options=$(changed_from "$race_tab") || fail "Right did not show the Options tab"
+options=$(settle) || fail "the screen did not come to rest"
 keep "$options" modesel_options
 # The race's lives are the fourth row: 8 from the file, one press makes 1.
 key Down Down Down space
-options_changed=$(changed_from "$options" 10) || fail "the options did not change"
-options_changed=$(settle 5) || exit 1
+options_changed=$(changed_from "$options") || fail "the options did not change"
+options_changed=$(settle) || fail "the screen did not come to rest"
 keep "$options_changed" modesel_options_one_life
 grep -q $'^lives = 8$' <(sed -n 7p "$WORK/game/multiplayer.ini") || fail "the file changed before Return"
 
 # --- back to the Race tab; Return on its first map starts the race
 key Left
-race_tab=$(changed_from "$options_changed" 10) || fail "Left did not show the Race tab"
-race_tab=$(settle 5) || exit 1
+race_tab=$(changed_from "$options_changed") || fail "Left did not show the Race tab"
+race_tab=$(settle) || fail "the screen did not come to rest"
 key Return
-start=$(changed_from "$race_tab" 20) || fail "Return on the Race tab did not start the race"
-start=$(drawn 20) || fail "the race is blank"
+start=$(changed_from "$race_tab") || fail "Return on the Race tab did not start the race"
+start=$(drawn) || fail "the race is blank"
 keep "$start" race_split_screen
 expected=$'[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 1\ngravity = 8'
 [ "$(cat "$WORK/game/multiplayer.ini")" = "$expected" ] || fail "multiplayer.ini does not hold the options: $(cat "$WORK/game/multiplayer.ini")"
 
-# --- both drive: Player 2 (w) forward, Player 1 (Down) backward
+# --- both drive: Player 2 (w) forward, Player 1 (Down) backward, until
+# each half of the split screen has moved with its player
 xdotool keydown w keydown Down
-sleep 1
-driving=$(capture) || exit 1
-keep "$driving" race_driving
 crop "$start" 1024x384+0+0 "$WORK/upper_before.png"
-crop "$driving" 1024x384+0+0 "$WORK/upper_after.png"
 crop "$start" 1024x384+0+384 "$WORK/lower_before.png"
-crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
-different "$WORK/upper_before.png" "$WORK/upper_after.png" 2000 || fail "Player 1's half did not move"
-different "$WORK/lower_before.png" "$WORK/lower_after.png" 2000 || fail "Player 2's half did not move"
+upper_moved=0
+lower_moved=0
+began=$SECONDS
+while [ $((SECONDS - began)) -lt "$LIMIT" ] && { [ $upper_moved = 0 ] || [ $lower_moved = 0 ]; }; do
+    alive || fail "the program ended during the race"
+    driving=$(capture) || exit 1
+    crop "$driving" 1024x384+0+0 "$WORK/upper_after.png"
+    crop "$driving" 1024x384+0+384 "$WORK/lower_after.png"
+    different "$WORK/upper_before.png" "$WORK/upper_after.png" 2000 && upper_moved=1
+    different "$WORK/lower_before.png" "$WORK/lower_after.png" 2000 && lower_moved=1
+done
+keep "$driving" race_driving
+[ $upper_moved = 1 ] || fail "Player 1's half did not move"
+[ $lower_moved = 1 ] || fail "Player 2's half did not move"
 
 # --- both fall and are out of lives: the result screen
 result=""
@@ -121,19 +129,19 @@ while [ $((SECONDS - began)) -lt $RACE_LIMIT ]; do
 done
 xdotool keyup w keyup Down
 [ -n "$result" ] || fail "no result screen within $RACE_LIMIT s of driving"
-result=$(settle 5) || exit 1
+result=$(settle) || fail "the screen did not come to rest"
 keep "$result" race_result
 [ "$(winner_number "$result")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
 echo "the result screen names Player 2"
 
 # --- Escape: the mode selection; Escape: the title menu; quit
 key Escape
-back=$(changed_from "$result" 10) || fail "Escape left the result screen unchanged"
-back=$(settle 5) || exit 1
+back=$(changed_from "$result") || fail "Escape left the result screen unchanged"
+back=$(settle) || fail "the screen did not come to rest"
 keep "$back" race_back_to_modesel
 different "$race_tab" "$back" 3000 && fail "Escape on the result screen did not return to the mode selection"
 key Escape
-menu_again=$(changed_from "$back" 10) || fail "Escape did not leave the mode selection"
-settle 5 >/dev/null || exit 1
+menu_again=$(changed_from "$back") || fail "Escape did not leave the mode selection"
+settle >/dev/null || fail "the screen did not come to rest"
 quit_from_menu
 echo "PASS"

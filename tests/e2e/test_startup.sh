@@ -12,7 +12,7 @@ mkdir -p "$artefacts"
 artefacts=$(readlink -f "$artefacts")
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 if [ ! -f "$data/gfx/titles.png" ] || [ ! -d "$data/sounds" ]; then
@@ -27,15 +27,26 @@ failures=0
 dirs=()
 pids=()
 
-# Xvfb resets itself whenever its last client leaves, and refuses connections
-# meanwhile: one idle client stays connected for the whole run.
-xprop -root -spy >/dev/null 2>&1 &
+# The longest any single wait may take, in seconds: every wait is for a
+# condition, and the limits are generous so that a busy machine passes too.
+limit=60
+
+# An Xvfb without -noreset resets itself whenever its last client leaves, and
+# refuses connections meanwhile: one idle client stays connected for the whole
+# run. It prints the root window's properties once it is connected.
+keeper_out=$(mktemp /tmp/vantrel-e2e-keeper-XXXXXX)
+xprop -root -spy >"$keeper_out" 2>&1 &
 keeper=$!
-sleep 0.2
+for _ in $(seq 1 $((limit * 10))); do
+  [ -s "$keeper_out" ] && break
+  kill -0 "$keeper" 2>/dev/null || break
+  sleep 0.1
+done
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   kill "$keeper" 2>/dev/null
+  rm -f "$keeper_out"
   for d in "${dirs[@]}"; do rm -rf "$d"; done
 }
 trap cleanup EXIT
@@ -110,12 +121,27 @@ find_window() {
   done
 }
 
+# Waits at most $limit seconds until the screen shows more than black (the
+# first frame is drawn once start-up is done), then keeps the picture in the
+# artefacts folder as $1.png.
+screenshot_when_drawn() {
+  local file="$artefacts/$1.png" i=0
+  while [ $i -lt $((limit * 2)) ] && kill -0 "$pid" 2>/dev/null; do
+    import -window root "$file" 2>/dev/null &&
+      awk -v m="$(convert "$file" -colorspace Gray -format "%[fx:maxima]" info: 2>/dev/null)" \
+        'BEGIN { exit !(m >= 0.05) }' && return 0
+    sleep 0.5
+    i=$((i + 1))
+  done
+  fail "$1: nothing drawn within $limit s"
+}
+
 # Presses Escape in the game's window and expects a clean end.
 quit_with_escape() {
   local name=$1
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --clearmodifiers Escape
-  wait_exit "$pid" 30
+  wait_exit "$pid" "$limit"
   [ "$status" = 0 ] || {
     fail "$name: Escape ended the game with status $status (expected 0)"
     tail -n 30 "$dir/err" | sed 's/^/    /'
@@ -126,7 +152,7 @@ quit_with_escape() {
 expect_fatal() {
   local name=$1 stream=$2 message=$3
   start_game
-  wait_exit "$pid" 60
+  wait_exit "$pid" "$limit"
   [ "$status" = 255 ] || {
     fail "$name: status $status (expected 255)"
     tail -n 30 "$dir/err" | sed 's/^/    /'
@@ -144,7 +170,7 @@ fresh_dir
 write_settings 800 600 1 1
 cp "$dir/settings.ini" "$dir/settings.before"
 start_game
-find_window 60
+find_window "$limit"
 if [ -z "$window" ]; then
   fail "windowed 800x600: no window titled \"$title\""
   sed 's/^/    /' "$dir/out" "$dir/err"
@@ -152,10 +178,24 @@ else
   eval "$(xdotool getwindowgeometry --shell "$window")"
   [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "windowed 800x600: window is ${WIDTH}x${HEIGHT}"
   [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "windowed 800x600: caption differs"
-  sleep 2
-  import -window root "$artefacts/startup_800x600.png"
+  screenshot_when_drawn startup_800x600
   quit_with_escape "windowed 800x600"
   cmp -s "$dir/settings.ini" "$dir/settings.before" || fail "windowed 800x600: settings.ini was rewritten"
+fi
+
+echo "== a width of 0 and a height below 0 take the default size"
+fresh_dir
+write_settings 0 -5 1 0
+start_game
+find_window "$limit"
+if [ -z "$window" ]; then
+  fail "width 0, height -5: no window titled \"$title\""
+  sed 's/^/    /' "$dir/out" "$dir/err"
+else
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "width 0, height -5: window is ${WIDTH}x${HEIGHT}, not 1024x768"
+  screenshot_when_drawn startup_size_defaults
+  quit_with_escape "width 0, height -5"
 fi
 
 echo "== no gfx/titles.png"
@@ -187,7 +227,7 @@ fresh_dir
 write_settings 800 600 1 0
 rm -rf "$dir/sounds"
 start_game
-find_window 60
+find_window "$limit"
 if [ -z "$window" ]; then
   fail "sounds off: the game did not start"
   sed 's/^/    /' "$dir/out" "$dir/err"
@@ -204,7 +244,7 @@ cp -r "$dir/gfx/$first" "$dir/gfx/copystyle"
 second=$(python3 -c 'import os; print([n for n in os.listdir("'"$dir"'/gfx") if "." not in n][1])')
 rm "$dir/gfx/$second/menu00.png"
 start_game
-find_window 60
+find_window "$limit"
 if [ -z "$window" ]; then
   fail "style fallback: the game did not start with a broken style 1"
   sed 's/^/    /' "$dir/out" "$dir/err"
@@ -216,13 +256,12 @@ echo "== no settings.ini"
 fresh_dir
 rm -f "$dir/settings.ini"
 start_game
-find_window 60
+find_window "$limit"
 if [ -z "$window" ]; then
   fail "no settings.ini: the game did not start"
   sed 's/^/    /' "$dir/out" "$dir/err"
 else
-  sleep 1
-  import -window root "$artefacts/startup_defaults.png"
+  screenshot_when_drawn startup_defaults
   quit_with_escape "no settings.ini"
 fi
 grep -qF "Error: settings.ini not found - using default settings." "$dir/err" ||

@@ -156,6 +156,30 @@ TEST_F(OptionsDrawTest, StyleWrapsAndABrokenStyleIsSkippedOver) {
     EXPECT_NE(textureName(TexKind0), 0u);
 }
 
+// A style that could not be loaded (start-up fell back to another): the
+// screen shows and writes back the style in use, not the file's.
+TEST_F(OptionsDrawTest, StyleInUseReplacesAStyleThatCouldNotBeLoaded) {
+    mkdir("gfx/broken", 0755);
+    options.enter();
+    ASSERT_EQ(options.styleNameCount, 2);
+    const int broken = std::string(options.styleNames[0]) == "broken" ? 0 : 1;
+    const int inUse = 1 - broken;
+    ASSERT_STREQ(loadedStyleName(), options.styleNames[inUse]);
+    settings[SetStyle] = broken;
+    saveSettingsForSize();
+
+    options.enter();
+    EXPECT_EQ(settings[SetStyle], inUse);
+    vt::StandInScreen menu;
+    Gamestate* saved = screens[ScreenMenu];
+    screens[ScreenMenu] = &menu;
+    press(SDLK_ESCAPE);
+    screens[ScreenMenu] = saved;
+    currentScreen = nullptr;
+    const std::string file = vt::readFile("settings.ini");
+    EXPECT_NE(file.find("Style\t\t= " + std::to_string(inUse) + "\n"), std::string::npos) << file;
+}
+
 TEST_F(OptionsDrawTest, MipmapsReloadTheTable) {
     options.row = 10;
     settings[SetMipmaps] = 1;

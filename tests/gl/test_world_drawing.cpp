@@ -476,6 +476,25 @@ TEST_F(WorldDrawing, HurtPulseTintsTheTopOnlyAndRestoresTheColour) {
     }
 }
 
+TEST_F(WorldDrawing, HurtPulseTintIsOpaque) {
+    // The tint is the colour (1, m, m), whatever alpha the caller set: seen
+    // through a blend that scales by the source alpha.
+    Block block(Vec3{0, 0, 0}, Vec3{600, 500, 600}, BlockKind::Hurt, Vec3{1, 1, 1});
+    block.pulsePhase = 1.0f;
+    frontView();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
+    glColor4f(0.5f, 0.8f, 0.2f, 0.5f);
+    block.draw(false, 0);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_BLEND);
+    Rgb top = worldPixel(-300, 0, 300);
+    Rgb side = worldPixel(-300, -300, -20);
+    EXPECT_TRUE(near(top, Rgb{255, 115, 115}, 10)) << top.r << "," << top.g << "," << top.b;
+    EXPECT_TRUE(near(side, Rgb{64, 102, 26}, 10)) << side.r << "," << side.g << "," << side.b;
+}
+
 // ---------------------------------------------------------------------------
 // The test level, as a player sees it.
 

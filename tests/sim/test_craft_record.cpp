@@ -22,14 +22,14 @@ TEST(CraftRecord, EveryFieldStartsAtZero) {
     }
     for (int i = 0; i < KeyStateCount; ++i) EXPECT_EQ(c->keys[i], 0);
     EXPECT_EQ(c->camera.fov, 0.0f);
-    EXPECT_EQ(c->camera.target, nullptr);
+    EXPECT_FALSE(c->camera.target.isSet());
     EXPECT_EQ(c->camera.eye.x, 0);
     EXPECT_EQ(c->camera.up.y, 0);
     EXPECT_EQ(c->mine.x, 0);
     EXPECT_EQ(c->mine.z, 0);
     EXPECT_EQ(c->lastBlock, nullptr);
-    EXPECT_EQ(c->touchedNowCount, 0);
-    EXPECT_EQ(c->touchedBeforeCount, 0);
+    EXPECT_TRUE(c->touchedNow.empty());
+    EXPECT_TRUE(c->touchedBefore.empty());
     c->~Craft();
 }
 

@@ -86,12 +86,18 @@ std::string levelWithValue(int field, int32_t value) {
 TEST_F(FuzzRegressions, LevelValuesBeyondThePlayableReachAreRefused) {
     struct Case { int field; int32_t value; int expected; };
     const Case cases[] = {
-        {1, INT32_MIN, LevelReadMalformed}, {1, INT32_MAX, LevelReadMalformed},
-        {2, (1 << 29) + 1, LevelReadMalformed}, {4, -(1 << 29) - 1, LevelReadMalformed},
-        {9, INT32_MAX, LevelReadMalformed}, {14, INT32_MIN, LevelReadMalformed},
-        {1, 1 << 29, LevelReadOk}, {3, -(1 << 29), LevelReadOk},
+        {1, INT32_MIN, LevelReadMalformed},
+        {1, INT32_MAX, LevelReadMalformed},
+        {2, (1 << 29) + 1, LevelReadMalformed},
+        {4, -(1 << 29) - 1, LevelReadMalformed},
+        {9, INT32_MAX, LevelReadMalformed},
+        {14, INT32_MIN, LevelReadMalformed},
+        {1, 1 << 29, LevelReadOk},
+        {3, -(1 << 29), LevelReadOk},
         {15, INT32_MIN, LevelReadOk},  // the flags are bits, not a position
-        {0, INT32_MAX, LevelReadOk},   // an unknown kind reads as plain
+        {10, INT32_MAX, LevelReadOk},  // a texture outside the table is the kind's own
+        {11, 1 << 30, LevelReadOk},
+        {0, INT32_MAX, LevelReadOk},  // an unknown kind reads as plain
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " value " << c.value);

@@ -1,7 +1,10 @@
 // The level file, the block model, movers, flags and the z-sort.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +92,38 @@ TEST_F(LevelFileTest, ByteLayoutFixtures) {
     EXPECT_EQ(readLevelFile("missing.slv", &slots, &count, nullptr), LevelReadMissing);
 }
 
+// Files far larger than their records, made sparse so that they take no room:
+// nothing beyond the records is read, and a file larger than the largest
+// level the format can hold (20 + 64 x (2^31 - 1) bytes) is refused at once.
+TEST_F(LevelFileTest, OnlyTheRecordsAreReadAndOversizedFilesAreRefused) {
+    const long long largest = 20 + 64LL * 0x7fffffff;
+    struct Case {
+        const char* name;
+        long long size;
+        int result;
+    };
+    const Case cases[] = {
+        {"4 GiB after one record", 4LL << 30, LevelReadOk},
+        {"the largest level's size", largest, LevelReadOk},
+        {"one byte more than the largest level", largest + 1, LevelReadMalformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (static_cast<long long>(static_cast<long>(c.size)) != c.size) GTEST_SKIP() << "long has 32 bits";
+        vt::writeFile("level.slv", ints(join({{-1, 1, 2, 3, 1}, record(2, 0)})));
+        if (truncate("level.slv", static_cast<off_t>(c.size)) != 0) GTEST_SKIP() << "no sparse file of this size";
+        LevelObject* slots = nullptr;
+        int count = 0;
+        EXPECT_EQ(readLevelFile("level.slv", &slots, &count, nullptr), c.result);
+        if (c.result == LevelReadOk) {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(slots[0].kind, 2);
+        }
+        freeLevel(slots, count);
+    }
+    std::remove("level.slv");
+}
+
 TEST_F(LevelFileTest, EveryFieldAtItsOffset) {
     // Textures must be in range to be kept, so they get in-range values.
     std::vector<int32_t> r{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 8, 21, 22, 23, 24, 25};
@@ -130,6 +165,8 @@ TEST_F(LevelFileTest, KindsAndTexturesOutOfRange) {
         {5, 38, -1, 5, 8, 5},  // textures outside 0..37: the kind's own
         {6, -1, 38, 6, 6, 6},
         {99, 40, 40, 0, 8, 0},
+        {5, 1 << 30, 1 << 30, 5, 8, 5},  // beyond every bound of positions: still the kind's own
+        {3, INT32_MIN, INT32_MAX, 3, 8, 3},
         {10, 8, 21, 10, 8, 21},  // stored textures win over the kind's
         {11, 0, 37, 11, 0, 37},
     };

@@ -3,7 +3,9 @@
 // and key codes outside the key tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "engine/settings.h"
 #include "tests/support/craft_harness.h"
@@ -16,6 +18,33 @@ class CraftFaults : public EmptyDirTest {
 protected:
     CraftHarness h;
 };
+
+// One block of a level written by a test, in the order given (the builder
+// would sort by z).
+struct TestBlock {
+    int kind;
+    Vec3 position, size;
+    int flags;
+    Vec3 end;
+};
+
+// Writes the blocks as a level file in the given order and loads it.
+bool loadBlocks(CraftHarness& h, const std::vector<TestBlock>& blocks) {
+    const int n = static_cast<int>(blocks.size());
+    LevelObject* slots = new LevelObject[n];
+    for (int i = 0; i < n; ++i) {
+        const TestBlock& b = blocks[static_cast<size_t>(i)];
+        slots[i].kind = b.kind;
+        slots[i].block = new Block(b.position, b.size, b.kind, Vec3{1, 1, 1});
+        slots[i].block->flags = b.flags;
+        slots[i].block->endX = b.end.x;
+        slots[i].block->endY = b.end.y;
+        slots[i].block->endZ = b.end.z;
+    }
+    const bool written = writeLevelFile("level.slv", LevelView(slots, n), MedalTimes());
+    delete[] slots;
+    return written && h.load("level.slv");
+}
 }  // namespace
 
 TEST_F(CraftFaults, TouchLiftRestartsOnlyOnALanding) {
@@ -100,7 +129,7 @@ TEST_F(CraftFaults, StraddledTouchBlockFiresItsChainOnce) {
 
 TEST_F(CraftFaults, ScanFindsAMoverReachingBackBehindAStoppingBlock) {
     ASSERT_TRUE(h.loadTestLevel("craft/reach.slv"));
-    EXPECT_EQ(moverBackReach(h.level()), 8000);
+    EXPECT_EQ(moverBackReach(h.level()), 8000 + 2);  // with the margin for rounding
     struct Case {
         int moveCounter;
         int contact;
@@ -118,6 +147,25 @@ TEST_F(CraftFaults, ScanFindsAMoverReachingBackBehindAStoppingBlock) {
         if (c.contact >= 0) {
             EXPECT_EQ(h.craft.lastBlock, &h.slot(2));
         }
+    }
+}
+
+TEST_F(CraftFaults, MoverReachAllowsForTheRoundingOfItsPosition) {
+    // Spans that single precision can't hold: the way back, interpolated in
+    // floats, can end beyond the stored end.
+    const int spans[] = {8000, (1 << 25) + 3, (1 << 28) + 7, (1 << 29) - 1};
+    for (int span : spans) {
+        SCOPED_TRACE(span);
+        LevelObject slot;
+        slot.block = new Block(Vec3{1000, 0, span}, Vec3{2000, 100, 1000}, 0, Vec3{1, 1, 1});
+        Block& b = *slot.block;
+        b.endX = 1000;
+        b.endZ = 0;
+        b.movePeriod = 1;
+        long long farthest = 0;
+        for (int c = 0; c <= 500; ++c)
+            farthest = std::max(farthest, static_cast<long long>(b.z) - moverPositionAt(b, c).z);
+        EXPECT_GE(moverBackReach(LevelView(&slot, 1)), farthest);
     }
 }
 
@@ -162,4 +210,50 @@ TEST_F(CraftFaults, SettingsKeyOutsideTheTableSteersNothing) {
     EXPECT_EQ(h.craft.f_speed, 0);
     EXPECT_EQ(h.craft.s_speed, 0);
     EXPECT_EQ(h.craft.v_speed, 0);
+}
+
+TEST_F(CraftFaults, BeyondStopIsJudgedFromWhereAMoverCarriedTheCraft) {
+    // Out of z order: a long mover on its way back carries the craft about
+    // 200 toward -z; the next block, 100 ahead of where the craft stood
+    // before, is then beyond the look-ahead and ends the scan, so the Speed
+    // block after it is never reached.
+    const int move = BlockFlag::setPeriod(BlockFlag::Move | BlockFlag::Start, 1);
+    ASSERT_TRUE(loadBlocks(h, {
+                                  {BlockKind::Plain, {1000, 0, 0}, {2000, 100, 20000}, move, {1000, 0, 10050}},
+                                  {BlockKind::Plain, {50000, 0, 13100}, {2000, 100, 1000}, 0, {0, 0, 0}},
+                                  {BlockKind::Speed, {1000, 0, 12000}, {2000, 100, 3000}, 0, {0, 0, 0}},
+                              }));
+    ASSERT_EQ(moverBackReach(h.level()), 0);
+    Block& mover = h.block(0);
+    mover.moveCounter = 60;  // on its way back
+    const int carry = moverPosition(mover).z - moverPositionAt(mover, 59).z;
+    ASSERT_LT(carry, -150);
+    h.place(0, 150, 13000);
+    EXPECT_EQ(h.timeAttack.checkContacts(h.craft), BlockKind::Plain);
+    EXPECT_EQ(h.craft.z, 13000 + carry);
+    EXPECT_EQ(h.craft.lastBlock, &h.slot(0));
+}
+
+TEST_F(CraftFaults, FortyStackedTouchPlatesFireEachChainOnce) {
+    // Forty Touch + Link plates in one place, each linked to a block of its
+    // own that a chain switches (its change toggles with every firing).
+    const int Plates = 40;
+    std::vector<TestBlock> blocks;
+    for (int i = 0; i < Plates; ++i) {
+        blocks.push_back({BlockKind::Plain,
+                          {1000, 0, 0},
+                          {2000, 100, 4000},
+                          BlockFlag::setLinkIndex(BlockFlag::Touch | BlockFlag::Link, Plates + i),
+                          {0, 0, 0}});
+    }
+    for (int i = 0; i < Plates; ++i)
+        blocks.push_back({BlockKind::Plain, {1000, 0, 100000}, {2000, 100, 1000}, BlockFlag::ChangeType, {0, 0, 0}});
+    ASSERT_TRUE(loadBlocks(h, blocks));
+    h.place(0, 150, 1000);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        h.step();
+        ASSERT_EQ(h.craft.contactType, BlockKind::Plain);
+        for (int i = 0; i < Plates; ++i) EXPECT_EQ(h.block(Plates + i).changeTimer, 99999999) << "plate " << i;
+    }
 }

@@ -149,7 +149,7 @@ TEST(EditorCamera, ViewButtonAndReAimKeepTheLookPoint) {
     EXPECT_EQ(s.camera.eye.y, 700);
     EXPECT_EQ(s.camera.eye.z, 9000);
     EXPECT_EQ(s.camera.up.y, 1);
-    EXPECT_EQ(s.camera.target, &s.lookPoint);
+    EXPECT_TRUE(s.camera.target == CameraTarget::of(s.lookPoint));
     toggleEditorView(s);
     EXPECT_EQ(s.camera.eye.x, 3000);
     EXPECT_EQ(s.camera.eye.y, 48000);

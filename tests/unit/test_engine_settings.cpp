@@ -106,6 +106,19 @@ void fillRecord(int value) {
     for (int& entry : settings) entry = value;
 }
 
+struct LineCase {
+    int line;          // 1-based line of the file
+    const char* text;  // its new text
+    int entry;         // settings index, or -1 / -2 for bloomWidth / bloomHeight
+    int expected;
+};
+
+int readEntry(int entry) {
+    if (entry == -1) return bloomWidth;
+    if (entry == -2) return bloomHeight;
+    return settings[entry];
+}
+
 class SettingsTest : public EmptyDirTest {
 protected:
     int savedStyleCount = 0;
@@ -127,6 +140,27 @@ protected:
         vt::writeFile("settings.ini", text);
         fillRecord(7777);
         readSettingsFile();
+    }
+    // Each case: the default file with one line replaced gives the expected
+    // value, and every other entry still comes from its own line.
+    template <size_t N>
+    void expectLineCases(const LineCase (&cases)[N]) {
+        for (const LineCase& c : cases) {
+            SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + ": \"" + c.text + "\"");
+            readText(withLine(c.line, c.text));
+            EXPECT_EQ(readEntry(c.entry), c.expected);
+            for (int i = 0; i < SettingCount; ++i) {
+                if (i != c.entry) {
+                    EXPECT_EQ(settings[i], expectedDefaults[i]) << "entry " << i;
+                }
+            }
+            if (c.entry != -1) {
+                EXPECT_EQ(bloomWidth, 256);
+            }
+            if (c.entry != -2) {
+                EXPECT_EQ(bloomHeight, 256);
+            }
+        }
     }
 };
 
@@ -206,19 +240,6 @@ TEST_F(SettingsTest, ReadWriteRoundTripKeepsTheBytes) {
     EXPECT_EQ(vt::readFile("settings.ini"), first);
 }
 
-struct LineCase {
-    int line;             // 1-based line of the file
-    const char* text;     // its new text
-    int entry;            // settings index, or -1 / -2 for bloomWidth / bloomHeight
-    int expected;
-};
-
-int readEntry(int entry) {
-    if (entry == -1) return bloomWidth;
-    if (entry == -2) return bloomHeight;
-    return settings[entry];
-}
-
 TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
     const LineCase cases[] = {
         // The value starts two characters after the first '='.
@@ -235,7 +256,6 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
         {20, "Glow==7", SetGlow, 7},
         {20, "Glow = 2 = 9", SetGlow, 2},
         // Unchecked entries take any value; without '=' they take their default.
-        {21, "Bloom = -2", SetBloom, -2},
         {21, "Bloom", SetBloom, 3},
         {22, "Bloomw = 128", -1, 128},
         {22, "Bloomw", -1, 256},
@@ -294,22 +314,75 @@ TEST_F(SettingsTest, ValuesClampsAndFallbacksByLine) {
         {16, "Use2 = 300", SetUse2, 300},
         {16, "Use2", SetUse2, 0},
     };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + ": \"" + c.text + "\"");
-        readText(withLine(c.line, c.text));
-        EXPECT_EQ(readEntry(c.entry), c.expected);
-        // Every other entry still comes from its own line.
-        for (int i = 0; i < SettingCount; ++i) {
-            if (i != c.entry) {
-                EXPECT_EQ(settings[i], expectedDefaults[i]) << "entry " << i;
-            }
-        }
-        if (c.entry != -1) {
-            EXPECT_EQ(bloomWidth, 256);
-        }
-        if (c.entry != -2) {
-            EXPECT_EQ(bloomHeight, 256);
-        }
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, BloomCountStaysWithinZeroToSixteen) {
+    // The composite adds the glow once per count: a huge count froze the game.
+    const LineCase cases[] = {
+        {21, "Bloom = 0", SetBloom, 0},   {21, "Bloom = 16", SetBloom, 16},
+        {21, "Bloom = 17", SetBloom, 16}, {21, "Bloom = 2000000000", SetBloom, 16},
+        {21, "Bloom = -2", SetBloom, 0},  {21, "Bloom = -2147483648", SetBloom, 0},
+    };
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, WindowSizeOfZeroOrBelowTakesTheDefault) {
+    const LineCase cases[] = {
+        {35, "width = 0", SetWidth, 1024}, {35, "width = -640", SetWidth, 1024}, {35, "width = x", SetWidth, 1024},
+        {35, "width = 1", SetWidth, 1},    {36, "height = 0", SetHeight, 768},   {36, "height = -1", SetHeight, 768},
+        {36, "height = 1", SetHeight, 1},
+    };
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
+    // The same on every build, whatever the width of long: no value wraps
+    // around into the int range.
+    const LineCase cases[] = {
+        {20, "Glow = 2147483647", SetGlow, INT_MAX},
+        {20, "Glow = 2147483648", SetGlow, INT_MAX},
+        {20, "Glow = 4294967297", SetGlow, INT_MAX},
+        {20, "Glow = 99999999999999999999999", SetGlow, INT_MAX},
+        {20, "Glow = -2147483648", SetGlow, INT_MIN},
+        {20, "Glow = -4294967295", SetGlow, INT_MIN},
+        {20, "Glow = -99999999999999999999999", SetGlow, INT_MIN},
+        {27, "Draw-Dist = 3000000000", SetDrawDist, INT_MAX},
+        {27, "Draw-Dist = -3000000000", SetDrawDist, 100000},
+        {28, "Shadow-Dist = 4294972296", SetShadowDist, INT_MAX},
+        {29, "AnimSpeed = 4294967339", SetAnimSpeed, 2},
+        {25, "Style = 4294967297", SetStyle, 0},
+        {3, "Forward1 = 4294967415", SetForward1, 0},
+    };
+    expectLineCases(cases);
+}
+
+TEST_F(SettingsTest, LineOf63CharactersAndItsLineFeedIsOneLine) {
+    struct Case {
+        size_t length;  // characters before the line feed
+        bool split;     // read in two pieces, moving every later line down
+    };
+    const Case cases[] = {{62, false}, {63, false}, {64, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        // The first line padded to the length.
+        std::vector<std::string> lines = defaultLines();
+        lines[0] += std::string(c.length - lines[0].size(), '#');
+        lines[40] = "Sounds\t\t= 0";
+        readText(joinLines(lines));
+        EXPECT_EQ(settings[SetForward1], c.split ? 0 : 119);
+        EXPECT_EQ(settings[SetWindowed], c.split ? 768 : 0);
+        EXPECT_EQ(settings[SetSounds], c.split ? 1 : 0);
+
+        // A value line padded to the length: its value still counts.
+        lines = defaultLines();
+        lines[19] = "Glow\t\t= 4";
+        lines[19] += std::string(c.length - lines[19].size(), ' ');
+        lines[20] = "Bloom\t\t= 5";
+        readText(joinLines(lines));
+        EXPECT_EQ(settings[SetGlow], 4);
+        EXPECT_EQ(settings[SetBloom], c.split ? 3 : 5);
+        EXPECT_EQ(bloomWidth, c.split ? 5 : 256);
     }
 }
 
