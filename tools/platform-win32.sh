@@ -179,10 +179,7 @@ linux_pictures() {
 
 wine_in_tree() {
   make_tree
-  with_tree_lock in_tree bash -c 'missing=(); for p in "$@"; do
-      dpkg-query -W -f="\${Status}" "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p"); done
-    [ ${#missing[@]} -eq 0 ] && exit 0
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"' bash "${smoke_packages[@]}"
+  tree_install "${smoke_packages[@]}"
 }
 
 # Wine's own folder in the tree, made once (its first start takes long);
