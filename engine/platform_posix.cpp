@@ -2,9 +2,9 @@
 #ifndef _WIN32
 #include "engine/platform.h"
 
-#include <dirent.h>
 #include <GL/glx.h>
 #include <SDL/SDL_image.h>
+#include <dirent.h>
 
 bool listDirectory(const char* path, std::vector<std::string>& names) {
     DIR* dir = opendir(path);

@@ -46,8 +46,8 @@ bool decode(png_structp png, png_infop info, SDL_Surface** surface, std::vector<
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) return false;
-    *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(width), static_cast<int>(height), 32, RMask,
-                                    GMask, BMask, AMask);
+    *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(width), static_cast<int>(height), 32, RMask, GMask,
+                                    BMask, AMask);
     if (!*surface || (*surface)->pitch != width * 4) return false;
     rows->resize(height);
     for (png_uint_32 y = 0; y < height; ++y)

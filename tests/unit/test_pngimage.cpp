@@ -84,7 +84,8 @@ TEST_F(PngReaderFiles, EveryStoredKindAsSdlImageReadsIt) {
     const Kind kinds[] = {
         {"grey, 1 bit", fixture::Grey, 1, std::string("\xa0\x40", 2), ""},
         {"grey, 16 bits", fixture::Grey, 16, std::string("\x00\x01\x80\xff\xff\x00\x12\x34\x56\x78\x9a\xbc", 12), ""},
-        {"grey with alpha", fixture::GreyAlpha, 8, std::string("\x10\x00\x20\x80\x30\xff\x40\x11\x50\x22\x60\x33", 12), ""},
+        {"grey with alpha", fixture::GreyAlpha, 8, std::string("\x10\x00\x20\x80\x30\xff\x40\x11\x50\x22\x60\x33", 12),
+         ""},
         {"paletted, 2 bits", fixture::Palette, 2, std::string("\x1c\xe4", 2), pal},
         {"paletted, 8 bits", fixture::Palette, 8, std::string("\x00\x01\x02\x03\x02\x01", 6), pal},
         {"RGBA, 16 bits", fixture::RGBA, 16, std::string(48, '\x7d'), ""},
