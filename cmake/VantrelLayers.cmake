@@ -86,7 +86,10 @@ set(VANTREL_MODES_SOURCES
   singleplayer/timeattack_draw.cpp
   singleplayer/timeattack_rules.cpp
   twoplayer/castlem.cpp
+  twoplayer/castlem_draw.cpp
+  twoplayer/castlem_rules.cpp
   twoplayer/castlemend.cpp
+  twoplayer/castlemend_rules.cpp
   twoplayer/modeselm.cpp
   twoplayer/modeselm_draw.cpp
   twoplayer/multiplayer_ini.cpp
@@ -95,6 +98,7 @@ set(VANTREL_MODES_SOURCES
   twoplayer/racem.cpp
   twoplayer/racem_draw.cpp
   twoplayer/racem_rules.cpp
+  twoplayer/resultscreen.cpp
   twoplayer/splitscreen.cpp
   editor/leveled.cpp
   editor/leveled_draw.cpp

@@ -2,6 +2,9 @@
 two-player map description in tools/maps/ ("ra-*.txt", "ca-*.txt") a picture
 of its blocks, textured as in the game, seen from above behind the start,
 written as data/maps/<name>.png; and data/maps/nopic.png for maps without one.
+A castle map's description is one half of the map: its preview shows the
+whole map, the half and its copy turned round as the game builds it, with
+each player's start on its castle.
 
     python3 tools/gen_previews.py [DATA_DIR]
 
@@ -9,6 +12,7 @@ Previews are 24-bit RGB, 256 x 256: the game shows them on a 4:3 quad, so
 they are drawn squeezed to three quarters of their width. The block textures
 are read from DATA_DIR/gfx/classic/, so the style images must exist first.
 """
+import copy
 import glob
 import math
 import os
@@ -31,7 +35,7 @@ WIDEN = 2.5
 
 # Texture index -> file of the classic style (single images, or the first
 # frame of an animated one).
-TEXTURE_FILES = {0: 'tex0', 1: 'tex100', 2: 'tex2', 3: 'tex3', 4: 'tex4', 5: 'tex5', 6: 'tex6', 8: 'tex8',
+TEXTURE_FILES = {0: 'tex0', 1: 'tex100', 2: 'tex2', 3: 'tex3', 4: 'tex4', 5: 'tex5', 6: 'tex6', 8: 'tex8', 30: 'wall',
                  15: 'tex9', 20: 'tex10', 21: 'tex11', 26: 'tex1200', 37: 'tex13'}
 
 # Light on each face, by its outward normal.
@@ -243,11 +247,37 @@ def render_blocks(level, textures, width, height):
 
 
 def start_points(level):
-    """Where the two crafts start: 250 to either side of the middle of the
-    first block, 500 into it, hovering 150 above it."""
+    """Where the two crafts start: in a race 250 to either side of the middle
+    of the first block, 500 into it; in a castle map (level.castle_ends) in
+    the middle of the first block, 500 into it, and of the farthest block,
+    500 before its far edge. Both hover 150 above their block."""
     b = level.sorted_blocks()[0]
     mid = b.x - int(b.sx / 2)
+    if getattr(level, 'castle_ends', False):
+        far = max(level.sorted_blocks(), key=lambda k: k.z + k.sz)
+        far_mid = far.x - int(far.sx / 2)
+        return [(far_mid * WIDEN, (far.y + 150) * WIDEN, far.z + far.sz - 500), (mid * WIDEN, (b.y + 150) * WIDEN, b.z + 500)]
     return [((mid + 250) * WIDEN, (b.y + 150) * WIDEN, b.z + 500), ((mid - 250) * WIDEN, (b.y + 150) * WIDEN, b.z + 500)]
+
+
+def whole_castle_map(half):
+    """The castle map as the game builds it from its half: every block again,
+    turned by 180 degrees about the vertical line through the middle of the
+    first block (x = m) at the half's far end (z = a), movers' ends too."""
+    blocks = half.sorted_blocks()
+    m = int(blocks[0].x - int(blocks[0].sx / 2))
+    a = max(b.z + b.sz for b in blocks)
+    whole = levelbuilder.Level()
+    whole.castle_ends = True
+    whole.blocks = list(blocks)
+    for b in blocks:
+        c = copy.copy(b)
+        c.x = b.sx + 2 * m - b.x
+        c.z = 2 * a - b.sz - b.z
+        if b.flags & levelbuilder.FLAG_BITS['move'] and b.end[0] != 0:
+            c.end = (b.sx + 2 * m - b.end[0], b.end[1], 2 * a - b.sz - b.end[2])
+        whole.blocks.append(c)
+    return whole
 
 
 def preview(level, textures, seed):
@@ -306,11 +336,14 @@ def main(data_dir):
     maps_dir = os.path.join(data_dir, 'maps')
     os.makedirs(maps_dir, exist_ok=True)
     textures = load_textures(data_dir)
-    sources = sorted(glob.glob(os.path.join(HERE, 'maps', 'ra-*.txt')) + glob.glob(os.path.join(HERE, 'maps', 'ca-*.txt')))
+    # Race maps first: each map keeps its picture's seed when others are added.
+    sources = sorted(glob.glob(os.path.join(HERE, 'maps', 'ra-*.txt'))) + sorted(glob.glob(os.path.join(HERE, 'maps', 'ca-*.txt')))
     for k, source in enumerate(sources):
         name = os.path.basename(source)[:-4]
         with open(source) as f:
             level = levelbuilder.parse_text(f.read())
+        if name.startswith('ca-'):
+            level = whole_castle_map(level)
         preview(level, textures, 300 + k).save(os.path.join(maps_dir, name + '.png'), channels=3)
         print('maps/%s.png' % name)
     nopic().save(os.path.join(maps_dir, 'nopic.png'), channels=3)

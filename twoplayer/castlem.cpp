@@ -1,8 +1,67 @@
 #include "twoplayer/castlem.h"
 
+#include "engine/settings.h"
+#include "twoplayer/modeselm.h"
+#include "twoplayer/multiplayer_ini.h"
+
 CastleM::CastleM() {}
-CastleM::~CastleM() {}
-void CastleM::enter() {}
-int CastleM::handleEvent(SDL_Event, SDL_keysym) { return 0; }
-void CastleM::draw() {}
-void CastleM::update(int) {}
+
+CastleM::~CastleM() { releaseLevel(); }
+
+void CastleM::readMultiplayerIni() {
+    MultiplayerSettings s;
+    ::readMultiplayerIni(s);
+    castleLives = s.castleLives;
+    powerups = s.powerups;
+    gravity = s.castleGravity;
+}
+
+void CastleM::enter() {
+    readMultiplayerIni();
+    castleOfB = castleOfA = itemAngle = farthestIndex = 0;
+    const ModeSelM* selection = dynamic_cast<const ModeSelM*>(screens[ScreenModeSelM]);
+    const char* map = selection ? selection->selectedCastleMap() : nullptr;
+    if (loadMap(map) != 0) {
+        // Without a level there is no start to stand on: no match.
+        switchScreen(ScreenModeSelM);
+        return;
+    }
+    for (Craft* c : {&craftA, &craftB}) {
+        c->camera.fov = 35;
+        CastleSlots s = c->castle();
+        s.deaths = 0;
+        s.powerupsUsed = 0;
+        s.bumpCooldown = 0;
+        s.heldPowerup = PowerupNone;
+        s.activePowerup = PowerupNone;
+        s.shieldTimer = 0;
+        s.startState = 0;
+        s.castleHealth = castleLives;
+        c->mine = {0, 0, 0};
+    }
+    itemAngle = 0;
+    findCastles(modeLevel.view(), castleOfA, castleOfB);
+    resetCraft(craftA, 1);
+    resetCraft(craftB, -1);
+}
+
+void CastleM::update(int ms) {
+    if (!hasLevel()) return;
+    stepCraft(craftA, ms);
+    stepCraft(craftB, ms);
+}
+
+int CastleM::handleEvent(SDL_Event event, SDL_keysym key) {
+    const int sym = key.sym;
+    if (event.type == SDL_KEYDOWN) {
+        // The first match acts.
+        if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
+        else if (sym == settings[SetReset1]) resetCraft(craftA, craftA.side);
+        else if (sym == settings[SetReset2]) resetCraft(craftB, craftB.side);
+        else if (sym == settings[SetUse1]) usePowerup(craftA);
+        else if (sym == settings[SetUse2]) usePowerup(craftB);
+        else openConsoleOnKey(event, key);
+    }
+    passKeyToBoth(event, sym, craftA, craftB);
+    return 0;
+}

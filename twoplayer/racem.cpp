@@ -108,17 +108,12 @@ void RaceM::bumpCrafts() {
 
 int RaceM::handleEvent(SDL_Event event, SDL_keysym key) {
     const int sym = key.sym;
-    if (event.type == SDL_KEYUP) {
-        craftA.setKey(sym, false);
-        craftB.setKey(sym, false);
-        return 0;
+    if (event.type == SDL_KEYDOWN) {
+        if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
+        else if (sym == settings[SetReset1]) resetCraft(craftA, 1);
+        else if (sym == settings[SetReset2]) resetCraft(craftB, 2);
     }
-    if (event.type != SDL_KEYDOWN) return 0;
-    if (sym == SDLK_ESCAPE) switchScreen(ScreenModeSelM);
-    else if (sym == settings[SetReset1]) resetCraft(craftA, 1);
-    else if (sym == settings[SetReset2]) resetCraft(craftB, 2);
-    craftA.setKey(sym, true);
-    craftB.setKey(sym, true);
+    passKeyToBoth(event, sym, craftA, craftB);
     openConsoleOnKey(event, key);
     return 0;
 }

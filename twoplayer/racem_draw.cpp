@@ -12,12 +12,8 @@
 #include "twoplayer/racem.h"
 #include "world/blockwalks.h"
 #include "world/scenedraw.h"
-#include "world/shadowpass.h"
 
 namespace {
-// Red halos grow by 150 on every side, blue ones by 100.
-const HaloStyle raceHalos = {{1, 0, 0, 1}, 150, {0, 0, 1, 1}, 100};
-
 // The blocks are lit, and a lit surface takes its colour from its material,
 // not from glColor: the shade k scales GL's default material (ambient 0.2,
 // diffuse 0.8), so 1 draws a block as every mode does and 0.3 darkens it.
@@ -81,18 +77,14 @@ void RaceM::drawHalf(ScreenHalf half, Craft& view, Craft& other, int64_t farthes
 
     if (settings[SetShadows] != 0 && !glowPass && settings[SetDetails] > 1) {
         // The crafts' shadows only: the race draws none of the blocks.
-        beginShadowVolumes();
-        ShadowDir dir = {0.0f, -1.0f, 0.0f};
-        view.drawShadow(&dir);
-        other.drawShadow(&dir);
-        darkenShadowedPixels();
+        drawCraftShadows(view, other);
     }
 
     if (settings[SetGlow] != 0 && !glowPass) {
         glEnable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
-        drawHalos(modeLevel, ez, drawDist, raceHalos);
+        drawHalos(modeLevel, ez, drawDist, twoPlayerHalos);
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_LIGHTING);
         glDisable(GL_BLEND);
@@ -146,25 +138,4 @@ void RaceM::drawHud(const Craft& view) {
     glColor3f(1, 1, 1);
 }
 
-void RaceM::drawDebugInfo() {
-    const int H = settings[SetHeight];
-    struct Line {
-        const char* format;
-        int player1, player2;
-        double y;
-    };
-    const Line lines[] = {
-        {"f_speed 1|2:   %d | %d", craftB.f_speed, craftA.f_speed, 0.977},
-        {"s_speed 1|2:   %d | %d", craftB.s_speed, craftA.s_speed, 0.957},
-        {"v_speed 1|2:   %d | %d", craftB.v_speed, craftA.v_speed, 0.937},
-        {"ypos 1|2:      %d | %d", craftB.y, craftA.y, 0.918},
-        {"health 1|2:    %d | %d", craftB.health, craftA.health, 0.898},
-    };
-    char text[96];
-    for (const Line& l : lines) {
-        std::snprintf(text, sizeof text, l.format, l.player1, l.player2);
-        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
-    }
-    std::snprintf(text, sizeof text, "fps:           %d", fps);
-    drawText(0, int(0.879 * H), text, 0.6f, 1, 1, 0);
-}
+void RaceM::drawDebugInfo() { drawTwoCraftDebug(craftB, craftA); }

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/utility.h"
+#include "twoplayer/splitscreen.h"
 #include "world/modepieces.h"
 
 namespace {
@@ -87,17 +88,9 @@ void RaceRules::loseLife(Craft& craft) {
 void RaceRules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
 
 void RaceRules::advanceWorldHook(Craft& craft) {
-    RaceSlots mine = craft.race();
-    RaceSlots theirs = other_.race();
-    if (mine.startState == 1 || theirs.startState == 1) {
-        mine.startState = 2;
-        theirs.startState = 2;
-        startWorld(level);
-    } else if (mine.startState == 2 || theirs.startState == 2) {
-        WorldStep step;
-        step.pulseStep = 0.007;
-        advanceWorld(level, step);
-    }
+    WorldStep step;
+    step.pulseStep = 0.007;
+    stepSharedWorld(craft.race().startState, other_.race().startState, level, step);
 }
 
 void RaceRules::fallDeath(Craft& craft) { loseLife(craft); }

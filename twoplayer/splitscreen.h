@@ -10,6 +10,13 @@
 // Each craft steps by an accumulator of its own (TwoCraftClocks), chosen by
 // its side: side 1 the first, any other side the second.
 #pragma once
+#include <SDL/SDL.h>
+
+#include <cstdint>
+
+#include "world/craft.h"
+#include "world/craftstep.h"
+#include "world/modelevel.h"
 
 enum class ScreenHalf { Lower, Upper };
 
@@ -35,3 +42,19 @@ struct TwoCraftClocks {
     int second = 0;  // any other side
     int& forSide(int side) { return side == 1 ? first : second; }
 };
+
+// The world both crafts of a two-player mode share, in a craft's step
+// (startState and otherStartState are the two crafts' start states: 0 not
+// moved yet, 1 moved, 2 the world runs): when either is 1 both become 2 and
+// the world starts (startWorld) without advancing; otherwise, when either is
+// 2, it advances by step. Returns whether it advanced.
+bool stepSharedWorld(int32_t& startState, int32_t& otherStartState, const ModeLevel& level, const WorldStep& step);
+
+// Every key of the keyboard reaches both crafts' key states: held from its
+// key-down to its key-up. Other events change nothing.
+void passKeyToBoth(const SDL_Event& event, int sym, Craft& a, Craft& b);
+
+// The debug overlay of both modes over the whole window: six lines at the
+// left, scale 0.6, yellow; each line shows Player 1's number, then Player 2's
+// (f_speed, s_speed, v_speed, y, health), the last one fps.
+void drawTwoCraftDebug(const Craft& player1, const Craft& player2);

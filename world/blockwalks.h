@@ -1,7 +1,8 @@
 // The walks over a mode's level that its drawing makes, from the far end of
-// the level toward the start (the level is in ascending z). They only choose
-// blocks; what is drawn for each is the caller's. Each begins at the last
-// slot that the level's index says can matter for the distance.
+// the level toward the start (the level is in ascending z), or for a camera
+// that looks toward -z from the start toward the far end. They only choose
+// blocks; what is drawn for each is the caller's. Each begins at the slot
+// that the level's index says is the first that can matter for the distance.
 #pragma once
 #include "world/modelevel.h"
 
@@ -44,6 +45,34 @@ void forBlocksAhead(const ModeLevel& level, int z, int dist, Fn fn) {
         if (!b) continue;
         if (b->z + b->sizeZ + 23000 < z) break;
         if (b->z - dist < z) fn(*slot);
+    }
+}
+
+// Where a walk toward the far end begins for blocks that end less than dist
+// behind z (seen from a camera looking toward -z): the first slot whose
+// block, or an earlier one, can reach that far (the whole level when dist is
+// so small that a block before could still stop the walk).
+inline int firstSlotToWalk(const ModeLevel& level, int z, int dist) {
+    if (dist > -23000) return level.index().firstScanSlot(static_cast<long long>(z) - dist + 155);
+    return 0;
+}
+
+// forBlocksAhead for a camera at z that looks toward -z: fn(slot) for each
+// slot whose block ends less than dist beyond z in that direction (z <
+// block end + dist), walking from the start of the level toward its far end.
+// The walk ends at the first block, movers too, that starts more than 23000
+// behind z (more than 23000 above it).
+template <typename Fn>
+void forBlocksAheadTowardMinusZ(const ModeLevel& level, int z, int dist, Fn fn) {
+    level.check();
+    const LevelView& view = level.view();
+    const int count = view.count();
+    for (int i = firstSlotToWalk(level, z, dist); i < count; ++i) {
+        const LevelObject* slot = view.slot(i);
+        const Block* b = slot ? slot->block : nullptr;
+        if (!b) continue;
+        if (static_cast<long long>(z) < static_cast<long long>(b->z) - 23000) break;
+        if (static_cast<long long>(z) < static_cast<long long>(b->z) + b->sizeZ + dist) fn(*slot);
     }
 }
 

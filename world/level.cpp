@@ -101,7 +101,7 @@ void fillSlot(LevelObject& slot, const unsigned char* record, bool forPlay) {
 // overflow the game's arithmetic (a block's centre, the camera behind the
 // craft, the move): such a file is not a level. The two textures are left
 // out: one outside the table falls back to the kind's own.
-const int32_t CoordinateLimit = 1 << 29;
+const int32_t CoordinateLimit = LevelCoordinateLimit;
 const int SideTextureValue = 10, TopTextureValue = 11;
 
 bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header) {

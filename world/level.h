@@ -49,6 +49,12 @@ private:
     int count_ = 0;
 };
 
+// Positions, sizes, tile counts and end points of a level lie within
+// -2^29 .. 2^29: a file with a value beyond is not a level, and a mode that
+// builds blocks of its own (the castle attack's mirrored half) keeps to the
+// same limit.
+const int LevelCoordinateLimit = 1 << 29;
+
 // The outcome of reading a level file.
 enum LevelReadResult {
     LevelReadOk = 0,

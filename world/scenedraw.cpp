@@ -33,8 +33,10 @@ void drawNearBlocks(const ModeLevel& level, int cz, int drawDist) {
 
 const HaloStyle singlePlayerHalos = {{0.8f, 0, 0, 0.3f}, 100, {0, 0, 1, 0.2f}, 100};
 
-void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style) {
-    forBlocksAhead(level, z, drawDist, [&style](const LevelObject& slot) {
+const HaloStyle twoPlayerHalos = {{1, 0, 0, 1}, 150, {0, 0, 1, 1}, 100};
+
+void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style, int direction) {
+    auto halo = [&style](const LevelObject& slot) {
         const Halo halo = haloOf(slot);
         if (halo == Halo::None) return;
         const float* colour = halo == Halo::Red ? style.red : style.blue;
@@ -49,7 +51,9 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
         grown.z -= growth;
         grown.draw(true, 0);
         glColor3f(1, 1, 1);
-    });
+    };
+    if (direction < 0) forBlocksAheadTowardMinusZ(level, z, drawDist, halo);
+    else forBlocksAhead(level, z, drawDist, halo);
 }
 
 void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist) {
@@ -57,6 +61,14 @@ void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDi
     ShadowDir dir = {0.0f, -1.0f, 0.0f};
     forNearBlocks(level, craft.z, shadowDist, [&dir](const Block& b) { b.drawShadow(&dir); });
     craft.drawShadow(&dir);
+    darkenShadowedPixels();
+}
+
+void drawCraftShadows(const Craft& first, const Craft& second) {
+    beginShadowVolumes();
+    ShadowDir dir = {0.0f, -1.0f, 0.0f};
+    first.drawShadow(&dir);
+    second.drawShadow(&dir);
     darkenShadowedPixels();
 }
 

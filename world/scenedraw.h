@@ -38,11 +38,21 @@ struct HaloStyle {
 // The single-player halos: red (0.8, 0, 0) and blue (0, 0, 1), both grown
 // by 100.
 extern const HaloStyle singlePlayerHalos;
-void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style);
+// The two-player modes' halos: red (1, 0, 0) grown by 150, blue (0, 0, 1)
+// grown by 100.
+extern const HaloStyle twoPlayerHalos;
+// direction -1: the walk of a camera looking toward -z
+// (forBlocksAheadTowardMinusZ).
+void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style, int direction = 1);
 
 // The single-player stencil shadows: the block shadows of the walk with
 // Shadow-Dist, the craft's shadow, then the pixels in a shadow darkened.
 void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist);
+
+// The two-player modes' craft shadows (no block casts one): the shadow
+// volumes of both crafts, first then second, then the pixels in a shadow
+// darkened.
+void drawCraftShadows(const Craft& first, const Craft& second);
 
 // The smoke and sparks of the single-player modes (renewSmokeAndSparks,
 // world/modepieces.h), drawn.

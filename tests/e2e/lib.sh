@@ -187,6 +187,35 @@ first_picture() { drawn >/dev/null && settle; }
 
 keep() { convert "$1" "$ART/e2e_$2.png"; echo "screenshot: $ART/e2e_$2.png"; }
 
+# A part of a picture: WxH+X+Y from the top left.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# The two-player result screens (1024 x 768): how many pixels of the
+# winner's line (x 0.17W onward, 0.872H down one line of scale 1.3) pass the
+# colour test $2 (an ImageMagick -fx expression of r, g, b).
+winner_line_pixels() {
+    convert "$1" -crop 700x26+174+99 +repage -fx "$2 ? 1 : 0" -format "%[fx:mean*w*h]" info: |
+        awk '{ printf "%d\n", $1 + 0 }'
+}
+
+# The winner's number on a two-player result screen: its digit in the line
+# "Congratulations Player %d - you win." at scale 1.3 (its pixels those that
+# pass the colour test $2), matched against the digits of the white lines
+# "Player 1 ..." and "Player 2 ..." (scale 1) on the same screen.
+winner_number() {
+    local shot=$1 w="$WORK/winner.png" one="$WORK/one.png" two="$WORK/two.png"
+    # 23 characters of 0.0146W x 1.3 after 0.17W; a cell 0.0195W x 0.026H.
+    convert "$shot" -crop 26x26+621+99 +repage -fx "$2 ? 1 : 0" "$w"
+    for f in "$one:269" "$two:461"; do
+        convert "$shot" -crop "20x20+308+${f#*:}" +repage -fx 'r > 0.75 && g > 0.75 && b > 0.75 ? 1 : 0' \
+            -resize 26x26\! -threshold 50% "${f%:*}"
+    done
+    local d1 d2
+    d1=$(differ "$w" "$one")
+    d2=$(differ "$w" "$two")
+    if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
+}
+
 # Escape in the title menu: the program must end with status 0 and leak
 # nothing of its own.
 quit_from_menu() {

@@ -18,34 +18,8 @@ set -u
 
 source "$(dirname "$0")/lib.sh"
 
-# A part of a picture: WxH+X+Y from the top left.
-crop() { convert "$1" -crop "$2" +repage "$3"; }
-
-# Whether the winner's line at the top of the result screen is drawn: red
-# text in its band (x 0.17W onward, 0.872H down one line of scale 1.3).
-red_pixels() {
-    convert "$1" -crop 700x26+174+99 +repage -fx 'r > 0.7 && g < 0.3 && b < 0.3 ? 1 : 0' -format "%[fx:mean*w*h]" info: |
-        awk '{ printf "%d\n", $1 + 0 }'
-}
-
-# The winner's number on the result screen: its digit, in the line
-# "Congratulations Player %d - you win." at scale 1.3, matched against the
-# digits of "Player 1 earned ..." and "Player 2 earned ..." (scale 1) on the
-# same screen.
-winner_number() {
-    local shot=$1 w="$WORK/winner.png" one="$WORK/one.png" two="$WORK/two.png"
-    # 23 characters of 0.0146W x 1.3 after 0.17W; a cell 0.0195W x 0.026H.
-    # Only the text's own pixels count: red ones there, white ones below.
-    convert "$shot" -crop 26x26+621+99 +repage -fx 'r > 0.6 && g < 0.45 ? 1 : 0' "$w"
-    for f in "$one:269" "$two:461"; do
-        convert "$shot" -crop "20x20+308+${f#*:}" +repage -fx 'r > 0.75 && g > 0.75 && b > 0.75 ? 1 : 0' \
-            -resize 26x26\! -threshold 50% "${f%:*}"
-    done
-    local d1 d2
-    d1=$(differ "$w" "$one")
-    d2=$(differ "$w" "$two")
-    if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
-}
+# The race's winner is named in red.
+RED='r > 0.6 && g < 0.45'
 
 # The race ends within this many seconds of driving, however slow the machine.
 RACE_LIMIT=$((3 * LIMIT))
@@ -121,7 +95,7 @@ began=$SECONDS
 while [ $((SECONDS - began)) -lt $RACE_LIMIT ]; do
     alive || fail "the program ended during the race"
     shot=$(capture) || exit 1
-    if [ "$(red_pixels "$shot")" -gt 150 ]; then
+    if [ "$(winner_line_pixels "$shot" "r > 0.7 && g < 0.3 && b < 0.3")" -gt 150 ]; then
         result=$shot
         break
     fi
@@ -131,7 +105,7 @@ xdotool keyup w keyup Down
 [ -n "$result" ] || fail "no result screen within $RACE_LIMIT s of driving"
 result=$(settle) || fail "the screen did not come to rest"
 keep "$result" race_result
-[ "$(winner_number "$result")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
+[ "$(winner_number "$result" "$RED")" = 2 ] || fail "the result screen does not name Player 2 as the winner"
 echo "the result screen names Player 2"
 
 # --- Escape: the mode selection; Escape: the title menu; quit

@@ -50,28 +50,11 @@ protected:
         glViewport(0, 0, W, H);
         ScreenOverDataTest::TearDown();
     }
-    std::vector<unsigned char> frame(const std::string& shot) {
-        glBlendFunc(GL_ONE, GL_ONE);
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glLoadIdentity();
-        race.draw();
-        if (!shot.empty()) vt::screenshot(shot);
-        std::vector<unsigned char> pixels = vt::readPixels(0, 0, W, H);
-        SDL_GL_SwapBuffers();
-        return pixels;
-    }
+    std::vector<unsigned char> frame(const std::string& shot) { return drawnFrame(race, shot); }
 };
 
 int count(const std::vector<unsigned char>& rgb, int x0, int y0, int x1, int y1, bool (*is)(int, int, int)) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            size_t k = (static_cast<size_t>(y) * W + x) * 3;
-            n += is(rgb[k], rgb[k + 1], rgb[k + 2]) ? 1 : 0;
-        }
-    return n;
+    return vt::pixelsPassing(rgb, x0, y0, x1, y1, is);
 }
 bool diamondRed(int r, int g, int b) { return r > 150 && g < 60 && b < 90; }
 bool white(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }

@@ -30,13 +30,15 @@
 namespace {
 const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
 
-// The map descriptions of tools/maps, by their level name.
+// The map descriptions of tools/maps, by their level name: the maps of the
+// time attack (the castle maps have tests of their own).
 std::vector<std::string> shippedMaps() {
     std::vector<std::string> names;
     if (DIR* dir = opendir(MapSource.c_str())) {
         while (dirent* e = readdir(dir)) {
             std::string n = e->d_name;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) names.push_back(n.substr(0, n.size() - 4) + ".slv");
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0 && n.rfind("ca-", 0) != 0)
+                names.push_back(n.substr(0, n.size() - 4) + ".slv");
         }
         closedir(dir);
     }

@@ -132,13 +132,14 @@ TEST_F(ModeSelMPreviewTest, WithoutAnyImageTheTextureStaysEmptyAndEnteringAgainR
     EXPECT_FALSE(first != screen.previewTextures[0] && glIsTexture(first));
 }
 
-// The screen over the shipped data, with two castle maps made from a race map.
+// The screen over the shipped data, with one more castle map made from a race
+// map, listed first and without a preview of its own.
 class ModeSelMDrawTest : public ScreenOverDataTest {
 protected:
     ModeSelM screen;
     void SetUp() override {
         ScreenOverDataTest::SetUp();
-        vt::run("cp maps/ra-ferries.slv maps/ca-keep.slv && cp maps/ra-ferries.slv maps/ca-tower.slv");
+        vt::run("cp maps/ra-ferries.slv maps/ca-a-keep.slv");
         vt::writeFile("multiplayer.ini",
                       "[CASTLE-ATTACK]\nlives = 7\npowerups = 0\ngravity = 9\n\n[RACE]\nlives = 3\ngravity = 6\n\n");
         screen.enter();
@@ -194,9 +195,10 @@ void expectPreviewShows(const std::vector<unsigned char>& rgb, const char* image
 }
 
 TEST_F(ModeSelMDrawTest, EachTabShowsItsListOptionsAndPreview) {
-    // Castle Attack: the two castle maps, the first selected, without a
-    // preview of its own.
-    ASSERT_EQ(screen.castleMapCount, 2);
+    // Castle Attack: the shipped castle maps after the made one, which is
+    // selected and has no preview of its own.
+    ASSERT_GE(screen.castleMapCount, 4);
+    ASSERT_STREQ(screen.castleMaps[0], "ca-a-keep.slv");
     std::vector<unsigned char> castle = frame("modeselm-castle");
     EXPECT_GT(countPixels(castle, 0.049, 0.45, 0.3, 0.5, magenta), 20);   // the selected name
     EXPECT_GT(countPixels(castle, 0.049, 0.69, 0.2, 0.72, magenta), 20);  // the tab's label

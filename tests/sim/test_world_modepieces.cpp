@@ -2,6 +2,8 @@
 // modes share, on the simulation alone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/test_source.h"
 #include "world/blockwalks.h"
 #include "world/craftstep.h"
@@ -139,4 +141,66 @@ TEST(ModePieces, SmokeGrowsAsHealthFallsAndSparksFlyOnNoJump) {
     craft.puffs[0].x = 42;
     EXPECT_EQ(renewSmokeAndSparks(craft, source), 1);
     EXPECT_EQ(craft.puffs[0].x, 42);
+}
+
+namespace {
+// Slots visited by the walk of a camera looking toward -z.
+std::vector<int> walkedTowardMinusZ(const ModeLevel& level, int z, int dist) {
+    std::vector<int> visited;
+    const LevelView& view = level.view();
+    forBlocksAheadTowardMinusZ(level, z, dist, [&](const LevelObject& slot) {
+        for (int i = 0; i < view.count(); ++i)
+            if (view.slot(i) == &slot) visited.push_back(i);
+    });
+    return visited;
+}
+}  // namespace
+
+TEST(BlockWalks, TowardMinusZSkipsBlocksBehindTheDistanceAndStopsFarBehindTheEye) {
+    LevelObject slots[4];
+    const int zs[4] = {0, 10000, 60000, 70000};
+    for (int i = 0; i < 4; ++i) slots[i].block = new Block({1000, 0, zs[i]}, {2000, 500, 1000}, 0, {1, 1, 1});
+    ModeLevel level;
+    level.set(LevelView(slots, 4));
+    // At z 12000 with a distance of 5000: the first block ends more than
+    // 5000 beyond (toward -z), the second not; the third begins more than
+    // 23000 behind the eye and ends the walk.
+    EXPECT_EQ(walkedTowardMinusZ(level, 12000, 5000), std::vector<int>({1}));
+    EXPECT_EQ(walkedTowardMinusZ(level, 12000, 100000), std::vector<int>({0, 1}));
+    EXPECT_EQ(walkedTowardMinusZ(level, 50000, 100000), std::vector<int>({0, 1, 2, 3}));
+    EXPECT_EQ(walkedTowardMinusZ(level, 90000, 1000), std::vector<int>());
+}
+
+TEST(BlockWalks, TowardMinusZTheIndexedWalkVisitsWhatTheWholeLevelWalkDoes) {
+    // Blocks of many lengths (some negative), movers reaching back and
+    // forth, in ascending z.
+    const int n = 300;
+    LevelObject* slots = new LevelObject[n];
+    unsigned seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+    };
+    int z = -50000;
+    for (int i = 0; i < n; ++i) {
+        z += next(3000);
+        const int sizeZ = next(10) == 0 ? -next(2000) : next(20000);
+        slots[i].block = new Block({1000, 0, z}, {2000, 500, sizeZ}, 0, {1, 1, 1});
+        if (next(8) == 0) {
+            Block& b = *slots[i].block;
+            b.movePeriod = 1 + next(4);
+            b.endX = 1000;
+            b.endZ = z + next(40000) - 20000;
+        }
+    }
+    ModeLevel indexed, whole;
+    indexed.set(LevelView(slots, n));
+    whole.set(LevelView(slots, n), false);
+    for (int eye = -60000; eye < z + 60000; eye += 1777)
+        for (int dist : {1, 5000, 100000, 400000}) {
+            SCOPED_TRACE(testing::Message() << "eye " << eye << " distance " << dist);
+            EXPECT_EQ(walkedTowardMinusZ(indexed, eye, dist), walkedTowardMinusZ(whole, eye, dist));
+        }
+    int count = n;
+    freeLevel(slots, count);
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/settings.h"
+
 namespace vt {
 
 bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vector<std::string>* comments,
@@ -37,6 +39,14 @@ bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vecto
         plan.push_back(a);
     }
     return true;
+}
+
+int planKey(int set, const std::string& word) {
+    const int base = set == 1 ? SetForward1 : SetForward2;
+    const char* words[] = {"forward", "backward", "right", "left", "jump"};
+    for (int i = 0; i < 5; ++i)
+        if (word == words[i]) return settings[base + i];
+    return -1;
 }
 
 PlanDriver::PlanDriver(std::vector<PlanAction> plan, Send send, bool mirrorX, int mirrorAxis)

@@ -27,6 +27,10 @@ struct PlanAction {
 bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vector<std::string>* comments = nullptr,
               std::string* error = nullptr);
 
+// The key code of a plan's key word (forward, backward, right, left, jump)
+// in key set 1 or 2 of the settings; -1 for any other word.
+int planKey(int set, const std::string& word);
+
 class PlanDriver {
 public:
     // A key word of the plan goes down or up.

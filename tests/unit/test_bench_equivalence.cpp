@@ -256,7 +256,9 @@ TEST_F(WalkEquivalence, ShippedMapsDrivenByTheirScripts) {
     std::vector<std::string> names;
     while (dirent* e = readdir(dir)) {
         std::string name = e->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".slv") == 0) names.push_back(name);
+        // Castle maps are halves, played by the castle attack alone.
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".slv") == 0 && name.rfind("ca-", 0) != 0)
+            names.push_back(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());

@@ -184,7 +184,7 @@ TEST_F(DataDirTest, TwoPlayerMapsShipWithTheirPreviewsAs24BitRGB) {
         return fault;
     };
     EXPECT_EQ("", check24("maps/nopic.png"));
-    int race = 0;
+    int race = 0, castle = 0;
     DIR* d = opendir("maps");
     ASSERT_TRUE(d != nullptr);
     while (dirent* e = readdir(d)) {
@@ -192,9 +192,11 @@ TEST_F(DataDirTest, TwoPlayerMapsShipWithTheirPreviewsAs24BitRGB) {
         bool twoPlayer = n.rfind("ra-", 0) == 0 || n.rfind("ca-", 0) == 0;
         if (!twoPlayer || n.size() < 5 || n.compare(n.size() - 4, 4, ".slv") != 0) continue;
         race += n.rfind("ra-", 0) == 0 ? 1 : 0;
+        castle += n.rfind("ca-", 0) == 0 ? 1 : 0;
         EXPECT_LE(n.size(), 31u) << n << " is cut in the mode selection's list";
         EXPECT_EQ("", check24("maps/" + n.substr(0, n.size() - 4) + ".png"));
     }
     closedir(d);
     EXPECT_GE(race, 4);
+    EXPECT_GE(castle, 3);
 }

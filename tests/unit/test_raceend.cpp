@@ -1,9 +1,11 @@
-// The race's result screen: who wins, the statistics lines, and its keys.
+// The race's result screen: who wins and the statistics lines; and the keys
+// of both two-player result screens.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/events.h"
+#include "twoplayer/castlemend.h"
 #include "twoplayer/raceend.h"
 
 namespace {
@@ -52,34 +54,39 @@ TEST(RaceResultText, NamesTheWinnerAndShowsMetersTruncatedTowardZero) {
     EXPECT_STREQ(big.lines[1], "and drove a total distance of -4294967 meters. ");
 }
 
-class RaceEndKeys : public ::testing::Test {
-protected:
-    vt::StandInScreens standIns;
-    RaceEnd screen;
-    void SetUp() override {
-        screens[ScreenRaceEnd] = &screen;
-        currentScreen = &screen;
+// Both result screens of the two-player modes: Return plays the mode again,
+// Escape goes to the mode selection, nothing else acts.
+TEST(ResultScreenKeys, ReturnPlaysAgainEscapeLeavesAndNothingElseActs) {
+    RaceEnd raceEnd;
+    CastleMEnd castleEnd;
+    struct Case {
+        Gamestate* screen;
+        int index, again;
+    };
+    const Case cases[] = {{&raceEnd, ScreenRaceEnd, ScreenRaceM}, {&castleEnd, ScreenCastleMEnd, ScreenCastleM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        vt::StandInScreens standIns;
+        screens[c.index] = c.screen;
+        currentScreen = c.screen;
+        auto send = [&](const SDL_Event& e) { return c.screen->handleEvent(e, e.key.keysym); };
+        for (int sym : {SDLK_TAB, SDLK_BACKQUOTE, SDLK_SPACE, SDLK_a, SDLK_UP}) {
+            EXPECT_EQ(send(vt::keyDown(sym)), 0);
+            EXPECT_EQ(currentScreen, c.screen) << "key " << sym;
+        }
+        EXPECT_EQ(send(vt::keyEvent(false, SDLK_RETURN)), 0);
+        EXPECT_EQ(currentScreen, c.screen);
+
+        EXPECT_EQ(send(vt::keyDown(SDLK_RETURN)), 0);
+        EXPECT_EQ(currentScreen, &standIns[c.again]);
+        EXPECT_EQ(standIns[c.again].entered, 1);
+
+        currentScreen = c.screen;
+        EXPECT_EQ(send(vt::keyDown(SDLK_ESCAPE)), 0);
+        EXPECT_EQ(currentScreen, &standIns[ScreenModeSelM]);
+        EXPECT_EQ(standIns[ScreenModeSelM].entered, 1);
+        EXPECT_EQ(standIns[ScreenConsole].entered, 0);
     }
-    int send(const SDL_Event& e) { return screen.handleEvent(e, e.key.keysym); }
-};
-
-TEST_F(RaceEndKeys, ReturnRacesAgainEscapeLeavesAndNothingElseActs) {
-    for (int sym : {SDLK_TAB, SDLK_BACKQUOTE, SDLK_SPACE, SDLK_a, SDLK_UP}) {
-        EXPECT_EQ(send(vt::keyDown(sym)), 0);
-        EXPECT_EQ(currentScreen, &screen) << "key " << sym;
-    }
-    EXPECT_EQ(send(vt::keyEvent(false, SDLK_RETURN)), 0);
-    EXPECT_EQ(currentScreen, &screen);
-
-    EXPECT_EQ(send(vt::keyDown(SDLK_RETURN)), 0);
-    EXPECT_EQ(currentScreen, &standIns[ScreenRaceM]);
-    EXPECT_EQ(standIns[ScreenRaceM].entered, 1);
-
-    currentScreen = &screen;
-    EXPECT_EQ(send(vt::keyDown(SDLK_ESCAPE)), 0);
-    EXPECT_EQ(currentScreen, &standIns[ScreenModeSelM]);
-    EXPECT_EQ(standIns[ScreenModeSelM].entered, 1);
-    EXPECT_EQ(standIns[ScreenConsole].entered, 0);
 }
 
 }  // namespace

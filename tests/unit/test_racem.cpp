@@ -9,34 +9,15 @@
 
 #include "engine/settings.h"
 #include "support/events.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/racem.h"
 
 namespace {
 
-struct BlockSpec {
-    int kind, x, y, z, sizeX, sizeY, sizeZ;
-    int flags = 0;
-    Vec3 end = {0, 0, 0};
-};
-
-// Writes a level of these blocks (in the order given, which must be
-// ascending z) as "maps/<name>".
-void writeMap(const std::string& name, const std::vector<BlockSpec>& specs) {
-    std::vector<LevelObject> slots(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BlockSpec& s = specs[i];
-        slots[i].kind = s.kind;
-        slots[i].block = new Block(Vec3{s.x, s.y, s.z}, Vec3{s.sizeX, s.sizeY, s.sizeZ}, s.kind, Vec3{1, 1, 1});
-        slots[i].block->flags = s.flags;
-        slots[i].block->endX = s.end.x;
-        slots[i].block->endY = s.end.y;
-        slots[i].block->endZ = s.end.z;
-    }
-    ASSERT_TRUE(writeLevelFile(("maps/" + name).c_str(), LevelView(slots.data(), static_cast<int>(slots.size())),
-                               MedalTimes()));
-}
+using vt::BlockSpec;
+using vt::writeMap;
 
 // The mode selection as the race reads it, without its previews.
 struct Selection : ModeSelM {
@@ -342,16 +323,6 @@ protected:
     }
 };
 
-int keyOfSet(int set, const std::string& word) {
-    const int base = set == 1 ? SetForward1 : SetForward2;
-    if (word == "forward") return settings[base + 0];
-    if (word == "backward") return settings[base + 1];
-    if (word == "right") return settings[base + 2];
-    if (word == "left") return settings[base + 3];
-    if (word == "jump") return settings[base + 4];
-    return -1;
-}
-
 TEST_F(ShippedRaceMaps, BothPlayersReachTheGoalAtEveryGravity) {
     ASSERT_GE(selection.raceMapCount, 4);
     for (int gravity : {5, 8, 10}) {
@@ -375,7 +346,7 @@ TEST_F(ShippedRaceMaps, BothPlayersReachTheGoalAtEveryGravity) {
             ASSERT_EQ(race.gravity, gravity);
             auto sender = [this](int set) {
                 return [this, set](int, bool down, const std::string& word) {
-                    SDL_Event e = vt::keyEvent(down, keyOfSet(set, word));
+                    SDL_Event e = vt::keyEvent(down, vt::planKey(set, word));
                     race.handleEvent(e, e.key.keysym);
                 };
             };
