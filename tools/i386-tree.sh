@@ -48,9 +48,14 @@ step() {
   fi
 }
 
-# The time of every step, at the end of a run that passed.
+# The time of every step, at the end of a run that passed; what was skipped
+# (in $skipped) is said again.
 print_times() {
-  echo "== $script_name: passed"
+  if [ -n "${skipped:-}" ]; then
+    echo "== $script_name: passed, but SKIPPED: $skipped"
+  else
+    echo "== $script_name: passed"
+  fi
   printf '   %s\n' "${times[@]}"
 }
 

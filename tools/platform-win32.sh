@@ -211,7 +211,7 @@ if runs_i386; then
   step "wine's folder in the tree" wine_prefix
   step "the smoke test under wine" smoke_test
 else
-  echo "== $script_name: the smoke test under wine: SKIPPED: this kernel runs no 32-bit programs, and wine"
-  echo "   does not start under qemu's emulation of them; the package was built, not run"
+  skipped="the smoke test under wine (this kernel runs no 32-bit programs, and wine does not start under qemu's emulation of them); the package was built, not run"
+  echo "== $script_name: SKIPPED: $skipped"
 fi
 print_times
