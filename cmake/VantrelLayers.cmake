@@ -67,16 +67,11 @@ set(VANTREL_MODES_SOURCES
   singleplayer/menu.cpp
   singleplayer/records.cpp
   singleplayer/campaignlists.cpp
-  singleplayer/opp_drawopponents.cpp
-  singleplayer/opp_releaseball.cpp
-  singleplayer/opp_resetopponents.cpp
-  singleplayer/opp_spawnball.cpp
-  singleplayer/opp_spawnbonuscraft.cpp
-  singleplayer/opp_spawnrival.cpp
-  singleplayer/opp_stepballgame.cpp
-  singleplayer/opp_updatebonuscraft.cpp
-  singleplayer/opp_updaterival.cpp
+  singleplayer/ball_rules.cpp
   singleplayer/opponents.cpp
+  singleplayer/opponents_draw.cpp
+  singleplayer/opponents_rules.cpp
+  singleplayer/rival_route.cpp
   singleplayer/single.cpp
   singleplayer/single_draw.cpp
   singleplayer/single_rules.cpp

@@ -1,6 +1,82 @@
+// The opponents' records, their source of time and random numbers, their
+// reset and release, and how the computer crafts come into play.
 #include "singleplayer/opponents.h"
+
+#include "engine/gamestate.h"
+#include "singleplayer/rival_route.h"
 
 Craft rival;
 Craft bonusCraft;
 bool rivalActive = false;
 bool bonusActive = false;
+int32_t rivalBlockIndex = -1;
+int32_t bonusBlockIndex = -1;
+
+Ball* ball = nullptr;
+int32_t paddleX = -1000;
+
+namespace {
+StepSource* chosenSource = nullptr;
+
+void spawnComputerCraft(Craft& craft, bool isBonus, const LevelObject* slot) {
+    if (!slot || !slot->block) return;
+    const Block& b = *slot->block;
+    (isBonus ? bonusActive : rivalActive) = true;
+    craft.releaseKeys();
+    craft.x = craft.prevX = b.endX;
+    // Compared in 64 bits: the value comes from a level file.
+    const long long y = static_cast<long long>(b.y) + 200;
+    craft.y = craft.prevY = y > INT32_MAX ? INT32_MAX : static_cast<int32_t>(y);
+    craft.z = craft.prevZ = b.endY;
+    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    craft.contactType = 0;
+    craft.health = 100;
+    craft.side = isBonus ? BonusSide : RivalSide;
+    ComputerSlots c = craft.computer();
+    c.difficulty = computerDifficulty(b.endZ);
+    c.countdown = 0;
+    if (isBonus) c.fadeCountdown = 0;
+    blockIndexOf(craft) = -1;
+    for (SmokePuff& p : craft.puffs) {
+        p.expiry = 0;
+        p.scaleZ = 1.0f;
+    }
+    clearObstacles();
+}
+}  // namespace
+
+int32_t& blockIndexOf(const Craft& craft) { return &craft == &bonusCraft ? bonusBlockIndex : rivalBlockIndex; }
+
+StepSource& opponentSource() { return chosenSource ? *chosenSource : systemSource(); }
+
+void setOpponentSource(StepSource* source) { chosenSource = source; }
+
+int computerDifficulty(int difficulty) {
+    if (difficulty < 0) return 0;
+    if (difficulty > 2) return 2;
+    return difficulty;
+}
+
+int fadeModulus(int difficulty) { return 200 - 10 * computerDifficulty(difficulty); }
+
+int fadeSteps(int difficulty) { return 40 * computerDifficulty(difficulty) + 100; }
+
+void resetOpponents() {
+    paddleX = -1000;
+    bonusActive = false;
+    rivalActive = false;
+    clearObstacles();
+    delete ball;
+    ball = nullptr;
+}
+
+void releaseBall() {
+    delete ball;
+    ball = nullptr;
+    routeTarget = nullptr;
+    routeNext = nullptr;
+}
+
+void spawnRival(LevelObject* slot) { spawnComputerCraft(rival, false, slot); }
+
+void spawnBonusCraft(LevelObject* slot) { spawnComputerCraft(bonusCraft, true, slot); }

@@ -134,9 +134,9 @@ void Single::update(int ms) {
     advanceRunClock(craft, ms);
     if (!due || objectCount <= 0) return;
     if (rules.step(craft) == StepEnd::Ended) return;  // a fall, a hurt death or the goal
-    if (rivalActive) updateRival(&craft, levelObjects, objectCount);
-    if (bonusActive) updateBonusCraft(&craft, levelObjects, objectCount);
-    stepBallGame(&craft, levelObjects, objectCount);
+    if (rivalActive) updateRival(&craft, modeLevel);
+    if (bonusActive) updateBonusCraft(&craft, modeLevel);
+    stepBallGame(&craft, modeLevel);
     SinglePlayerSlots s = craft.campaign();
     if (messageTimer > 0) messageTimer -= 1;
     if (s.specialState > 0) s.specialState -= 1;

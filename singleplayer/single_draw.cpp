@@ -58,7 +58,7 @@ void Single::draw() {
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, false);
 
     drawSmokeAndSparks(craft, rules.source);
-    drawOpponents(levelObjects);
+    drawOpponents(modeLevel);
     drawJumpBurst(craft, rules.source.ticks());
 
     // The markers of the whole level, wherever the craft is.

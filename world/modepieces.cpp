@@ -103,36 +103,21 @@ bool jumpKey(Craft& craft, CraftRules& rules) {
     return true;
 }
 
-int renewSmokeAndSparks(Craft& craft, StepSource& source) {
+namespace {
+void shiftPuffsUp(SmokePuff* puffs, int i) {
+    for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
+}
+}  // namespace
+
+int renewDamageSmoke(Craft& craft, StepSource& source) {
+    if (craft.health > 94) return 0;
     const int now = static_cast<int>(source.ticks());
     SmokePuff* puffs = craft.puffs;
-    auto shiftUp = [puffs](int i) {
-        for (int k = i; k >= 1; --k) puffs[k] = puffs[k - 1];
-    };
-    if (craft.contactType == BlockKind::NoJump) {
-        for (int i = 0; i < CraftPuffCount; ++i) {
-            if (puffs[i].expiry >= now) continue;
-            shiftUp(i);
-            SmokePuff& p = puffs[0];
-            p.expiry = now + source.randomExcluding(100, 0, 0, 330);
-            p.x = craft.x - source.randomExcluding(-280, 0, 0, -100);
-            p.y = craft.y + source.randomExcluding(100, 0, 0, 160);
-            p.z = craft.z - 120;
-            p.frame = source.randomExcluding(0, 0, 0, 3);
-            p.r = source.randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.g = source.randomExcluding(20, 0, 0, 70) / 100.0f;
-            p.b = 0;
-            p.scaleX = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-            p.scaleY = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
-        }
-        return CraftPuffCount;
-    }
-    if (craft.health > 94) return 0;
     int n = (95 - craft.health) / 9;
     if (n > CraftPuffCount) n = CraftPuffCount;
     for (int i = 0; i < n; ++i) {
         if (puffs[i].expiry >= now) continue;
-        shiftUp(i);
+        shiftPuffsUp(puffs, i);
         SmokePuff& p = puffs[0];
         p.expiry = now + source.randomExcluding(250, 0, 0, 850);
         p.x = craft.x - source.randomExcluding(-240, 0, 0, 80);
@@ -145,4 +130,26 @@ int renewSmokeAndSparks(Craft& craft, StepSource& source) {
         p.scaleY = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.0f;
     }
     return n;
+}
+
+int renewSmokeAndSparks(Craft& craft, StepSource& source) {
+    if (craft.contactType != BlockKind::NoJump) return renewDamageSmoke(craft, source);
+    const int now = static_cast<int>(source.ticks());
+    SmokePuff* puffs = craft.puffs;
+    for (int i = 0; i < CraftPuffCount; ++i) {
+        if (puffs[i].expiry >= now) continue;
+        shiftPuffsUp(puffs, i);
+        SmokePuff& p = puffs[0];
+        p.expiry = now + source.randomExcluding(100, 0, 0, 330);
+        p.x = craft.x - source.randomExcluding(-280, 0, 0, -100);
+        p.y = craft.y + source.randomExcluding(100, 0, 0, 160);
+        p.z = craft.z - 120;
+        p.frame = source.randomExcluding(0, 0, 0, 3);
+        p.r = source.randomExcluding(20, 0, 0, 70) / 100.0f;
+        p.g = source.randomExcluding(20, 0, 0, 70) / 100.0f;
+        p.b = 0;
+        p.scaleX = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+        p.scaleY = source.randomExcluding(0, 0, 0, 7) / 10.0f + 1.6f;
+    }
+    return CraftPuffCount;
 }

@@ -59,3 +59,6 @@ bool jumpKey(Craft& craft, CraftRules& rules);
 // less. A puff that has run out moves the puffs before it up one place and
 // puff 0 is drawn anew. Returns how many puffs from 0 are to be drawn.
 int renewSmokeAndSparks(Craft& craft, StepSource& source);
+// The damage smoke alone (the computer rival's): (95 - health) / 9 puffs
+// from 0, renewed as above, once health is 94 or less.
+int renewDamageSmoke(Craft& craft, StepSource& source);

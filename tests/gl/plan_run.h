@@ -13,6 +13,7 @@
 
 #include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
+#include "singleplayer/opponents.h"
 #include "support/plan_driver.h"
 #include "world/craft.h"
 
@@ -33,10 +34,20 @@ inline void deliverToCurrentScreen(const SDL_Event& event) {
     currentScreen->handleEvent(copy, copy.key.keysym);
 }
 
+// With VANTREL_TRACE set, one line a step: the craft, and in a campaign the
+// opponents in play.
 inline void traceStep(int step, const Craft& c) {
     if (!std::getenv("VANTREL_TRACE")) return;
-    std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d\n", step, c.z, c.x, c.y, c.f_speed, c.s_speed,
+    std::printf("%4d z %7d x %6d y %6d f %4d s %4d v %4d c %2d hp %3d", step, c.z, c.x, c.y, c.f_speed, c.s_speed,
                 c.v_speed, c.contactType, c.health);
+    for (const Craft* o : {rivalActive ? &rival : nullptr, bonusActive ? &bonusCraft : nullptr})
+        if (o)
+            std::printf(" | %s z %7d x %6d y %6d f %4d s %4d", o == &rival ? "rival" : "bonus", o->z, o->x, o->y,
+                        o->f_speed, o->s_speed);
+    if (ball)
+        std::printf(" | ball x %6d z %7d vx %4d spin %2d paddle %6d", ball->pos.x, ball->pos.z, ball->vx, ball->spin,
+                    paddleX);
+    std::printf("\n");
 }
 
 // Follows the plan for at most maxSteps, until the goal or the first death;

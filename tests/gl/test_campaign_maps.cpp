@@ -1,6 +1,7 @@
 // The shipped campaigns: their folders and levels follow the naming rules,
-// are the builder's output of tools/maps/, use checkpoints and every block
-// kind, and each level is driven by its input script to the goal.
+// are the builder's output of tools/maps/, use checkpoints, every block kind
+// and every opponent, and each level is driven by its input script to the
+// goal.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +17,11 @@
 #include "engine/gamestate.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
+#include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
+#include "support/test_source.h"
 #include "support/testdir.h"
 #include "world/level.h"
 
@@ -70,18 +73,27 @@ struct LoadedLevel {
 bool isCheckpoint(const Block& b) { return b.endX != 0 && BlockFlag::has(b.flags, BlockFlag::Checkpoint); }
 
 // A level run starts as the level list starts it: the campaign chosen on
-// the campaign list, the level's row, Return.
+// the campaign list, the level's row, Return. The opponents' ticks run with
+// the steps from 0 at the start of each level, so a script meets them as its
+// plan did.
 class CampaignRun : public ArtScreensTest {
 protected:
     SinglePlCSel* campaigns = nullptr;
     SinglePlSel* list = nullptr;
     Single* mode = nullptr;
+    vt::TestSource source;
     int checkpointsPassed = 0;
+    int livesCaught = 0;  // from the bonus craft
     void SetUp() override {
         ArtScreensTest::SetUp();
+        setOpponentSource(&source);
         screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
         screens[ScreenSinglePlSel] = list = new SinglePlSel();
         screens[ScreenSingle] = mode = new Single();
+    }
+    void TearDown() override {
+        setOpponentSource(nullptr);
+        ArtScreensTest::TearDown();
     }
     bool start(const std::string& folder, const std::string& level) {
         campaigns->enter();
@@ -97,6 +109,8 @@ protected:
         list->progress = list->levelCount;  // every row open
         list->handleEvent(e, e.key.keysym);
         checkpointsPassed = 0;
+        livesCaught = 0;
+        source.now = 0;
         return currentScreen == mode;
     }
     vt::PlanScreen planScreen() {
@@ -105,8 +119,10 @@ protected:
         s.deliver = vt::deliverToCurrentScreen;
         s.update = [this]() {
             const int lives = mode->craft.campaign().lives, z = mode->craft.z;
+            source.now += 22;
             currentScreen->update(22);
             if (currentScreen != mode) return 1;
+            if (mode->craft.campaign().lives > lives) ++livesCaught;
             checkpointsPassed = std::max(checkpointsPassed, int(mode->craft.campaign().checkpoint));
             // A death costs a life after a checkpoint, and before one puts
             // the craft back at the start.
@@ -217,6 +233,53 @@ TEST(ShippedCampaigns, UseCheckpointsAndEveryBlockKind) {
     }
 }
 
+// Every campaign brings in each opponent (the rival, the bonus craft and
+// the ball game) in at least one of its levels, each with a difficulty the
+// game knows and each launcher's paddle on its own court.
+TEST(ShippedCampaigns, BringInEveryOpponent) {
+    for (const std::string& f : campaignSources()) {
+        SCOPED_TRACE(f);
+        int rivals = 0, bonuses = 0, launchers = 0;
+        for (const std::string& l : levelsOf(f)) {
+            SCOPED_TRACE(l);
+            LoadedLevel level;
+            MedalTimes medals;
+            ASSERT_EQ(readLevelFile((ShippedMaps + f + "/" + l).c_str(), &level.slots, &level.count, &medals),
+                      LevelReadOk);
+            bool rival = false, bonus = false, launcher = false;
+            for (int i = 0; i < level.count; ++i) {
+                const Block& b = *level.slots[i].block;
+                if (b.endX == 0) continue;
+                const bool marker = BlockFlag::has(b.flags, BlockFlag::Launcher) ||
+                                    BlockFlag::has(b.flags, BlockFlag::RivalTrigger) ||
+                                    BlockFlag::has(b.flags, BlockFlag::BonusTrigger);
+                if (!marker) continue;
+                EXPECT_GE(b.endZ, 0) << "slot " << i;
+                EXPECT_LE(b.endZ, 2) << "slot " << i;
+                if (BlockFlag::has(b.flags, BlockFlag::Launcher)) {
+                    launcher = true;
+                    // The court lies on the launcher: its paddle inside its faces
+                    // and near its far end.
+                    EXPECT_LT(b.endX, b.x) << "slot " << i;
+                    EXPECT_GT(b.endX, b.x - b.sizeX) << "slot " << i;
+                    EXPECT_LE(b.endY, b.z + b.sizeZ) << "slot " << i;
+                    EXPECT_GE(b.endY, b.z + b.sizeZ / 2) << "slot " << i;
+                } else if (BlockFlag::has(b.flags, BlockFlag::BonusTrigger)) {
+                    bonus = true;
+                } else {
+                    rival = true;
+                }
+            }
+            rivals += rival ? 1 : 0;
+            bonuses += bonus ? 1 : 0;
+            launchers += launcher ? 1 : 0;
+        }
+        EXPECT_GE(rivals, 1);
+        EXPECT_GE(bonuses, 1);
+        EXPECT_GE(launchers, 1);
+    }
+}
+
 TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
     const char* only = std::getenv("VANTREL_MAP");
     for (const std::string& f : campaignSources()) {
@@ -243,11 +306,11 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
             EXPECT_EQ(checkpointsPassed, gates);
             const CampaignLevel& stored = campaignLevels[list->selected];
             EXPECT_EQ(stored.name, l);
-            EXPECT_EQ(stored.livesLeft, 5);
+            EXPECT_EQ(stored.livesLeft, 5 + livesCaught);
             EXPECT_GT(stored.recordTimeMs, 0u);
             EXPECT_LE(stored.recordTimeMs, static_cast<uint32_t>(22 * steps));
-            std::printf("%s/%s: %d steps, %u ms, %d of %d gates\n", f.c_str(), l.c_str(), steps, stored.recordTimeMs,
-                        checkpointsPassed, gates);
+            std::printf("%s/%s: %d steps, %u ms, %d of %d gates, %d lives caught\n", f.c_str(), l.c_str(), steps,
+                        stored.recordTimeMs, checkpointsPassed, gates, livesCaught);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/settings.h"
+#include "singleplayer/opponents.h"
 
 namespace vt {
 
@@ -29,8 +30,8 @@ bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vecto
         words >> condition >> a.at >> a.what;
         a.byStep = condition == "step";
         bool known = a.what == "hold" || a.what == "release" || a.what == "jump" || a.what == "free" ||
-                     a.what == "keep" || a.what == "steer" || a.what == "brake";
-        if (a.what == "hold" || a.what == "release") words >> a.key;
+                     a.what == "keep" || a.what == "steer" || a.what == "brake" || a.what == "bat";
+        if (a.what == "hold" || a.what == "release" || a.what == "bat") words >> a.key;
         else if (a.what != "jump" && a.what != "free") words >> a.value;
         if (!words || !known || (condition != "step" && condition != "z")) {
             if (error) *error = path + ":" + std::to_string(number) + ": not a plan action";
@@ -49,6 +50,18 @@ int planKey(int set, const std::string& word) {
     return -1;
 }
 
+std::string batKey(const Craft& craft, const std::string& spin) {
+    if (!ball) return "";
+    if (ball->vz < 0 && ball->pos.z < craft.z + 1050 && spin != "none") {
+        // Left spin lowers vx: "away" curves the ball away from the paddle.
+        if (spin == "away") return paddleX > ball->pos.x ? "left" : "right";
+        return spin;
+    }
+    if (ball->pos.x > craft.x + 150) return "left";
+    if (ball->pos.x < craft.x - 150) return "right";
+    return "";
+}
+
 PlanDriver::PlanDriver(std::vector<PlanAction> plan, Send send, bool mirrorX, int mirrorAxis)
     : plan_(std::move(plan)), send_(std::move(send)), mirror_(mirrorX), axis_(mirrorAxis) {}
 
@@ -65,6 +78,19 @@ void PlanDriver::beforeUpdate(int step, const Craft& c) {
     if (jumpHeld_) {
         send_(step, false, "jump");
         jumpHeld_ = false;
+    }
+    if (!batSpin_.empty()) {
+        // The ball game: the bat's key, until the game is over.
+        batStarted_ = batStarted_ || ball != nullptr;
+        const std::string want = batKey(c, batSpin_);
+        if (want != steering_) {
+            if (!steering_.empty()) send_(step, false, steering_);
+            steering_ = want;
+            if (!steering_.empty()) send_(step, true, steering_);
+        }
+        if (!batStarted_ || ball) return;
+        batSpin_.clear();
+        batStarted_ = false;
     }
     if (!keeping_ && !steering_.empty() &&
         ((steering_ == "left" && c.x >= steerTarget_ - 60) || (steering_ == "right" && c.x <= steerTarget_ + 60))) {
@@ -107,6 +133,13 @@ void PlanDriver::beforeUpdate(int step, const Craft& c) {
             if (c.x < steerTarget_ - 60) steering_ = "left";
             else if (c.x > steerTarget_ + 60) steering_ = "right";
             if (!steering_.empty()) send_(step, true, steering_);
+        } else if (a.what == "bat") {
+            keeping_ = false;
+            if (!steering_.empty()) send_(step, false, steering_);
+            steering_.clear();
+            batSpin_ = a.key;
+            batStarted_ = ball != nullptr;
+            return;
         } else if (a.what == "brake") {
             brakeTo_ = a.value;
             braking_ = true;

@@ -4,7 +4,11 @@
 //
 // Plan lines: "z Z ACTION" or "step N ACTION"; each action waits for the one
 // before it. ACTION: hold KEY | release KEY | jump | steer X | keep X | free |
-// brake F, with KEY one of forward, backward, left, right, jump.
+// brake F | bat SPIN, with KEY one of forward, backward, left, right, jump,
+// and SPIN left, right, away (the spin that curves the ball away from the
+// paddle) or none. bat plays a campaign's ball game that runs
+// or starts next (see batKey): the actions after it wait until the game is
+// over.
 #pragma once
 #include <functional>
 #include <string>
@@ -30,6 +34,13 @@ bool readPlan(const std::string& path, std::vector<PlanAction>& plan, std::vecto
 // The key code of a plan's key word (forward, backward, right, left, jump)
 // in key set 1 or 2 of the settings; -1 for any other word.
 int planKey(int set, const std::string& word);
+
+// The key a ball game's bat holds in a step: toward the ball's x while it is
+// more than 150 to a side, and while the ball comes within 1050 of the bat
+// the key that spins it (spin: "left", "right", "away": the one that curves
+// it away from the paddle, "none": no key). Empty for
+// no key.
+std::string batKey(const Craft& craft, const std::string& spin);
 
 class PlanDriver {
 public:
@@ -57,6 +68,8 @@ private:
     std::string steering_;  // the key held for steering toward steerTarget_, or empty
     int brakeTo_ = 0;
     bool braking_ = false, jumpHeld_ = false, keeping_ = false;
+    std::string batSpin_;  // the spin of the ball game being played, or empty
+    bool batStarted_ = false;
 };
 
 }  // namespace vt

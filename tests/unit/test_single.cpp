@@ -10,6 +10,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
@@ -30,11 +31,12 @@ const char* const Fixtures[][2] = {
     {"s-2-goal", "block plain 2500 0 0 3000 500 8000\nblock goal 2500 0 8000 3000 500 4000\n"},
     {"s-3-coals", "block hurt 2500 0 0 3000 500 60000\nblock goal 2500 0 60000 3000 500 4000\n"},
     {"s-4-wall", "block plain 2500 0 0 3000 500 20000\nblock plain 2500 2000 4000 3000 2000 2000\n"},
-    // A launcher (difficulty 2) 1000 below the lane's top, past its end.
+    // A long launcher (difficulty 2) 1000 below the lane's top, past its
+    // end: its ball takes some 480 steps to reach the craft.
     {"s-5-launcher",
      "block plain 2500 0 0 3000 500 10000\n"
-     "block plain 4000 -1000 10000 6000 500 30000 launcher marker=1000,38000 difficulty=2\n"
-     "block goal 2500 -1000 40000 3000 500 4000\n"},
+     "block plain 4000 -1000 10000 6000 500 100000 launcher marker=1000,108000 difficulty=2\n"
+     "block goal 2500 -1000 110000 3000 500 4000\n"},
 };
 std::string fixtureDir;
 
@@ -331,6 +333,7 @@ TEST_F(SingleTest, TheLauncherStartsTheBallGame) {
     EXPECT_EQ(mode->messageKind, 3);
     EXPECT_EQ(mode->messageTimer, BannerSteps - 1);
     EXPECT_EQ(mode->craft.f_speed, 0);
+    ASSERT_NE(ball, nullptr);
     // Down onto the launcher: Forward and Backward do nothing ...
     for (int i = 0; i < 60 && mode->craft.contactType < 0; ++i) step();
     ASSERT_GE(mode->craft.contactType, 0);
@@ -358,6 +361,7 @@ TEST_F(SingleTest, TheLauncherStartsTheBallGame) {
     // Jumping stays possible.
     press(settings[SetJump2]);
     EXPECT_EQ(mode->craft.v_speed, 125);
+    EXPECT_NE(ball, nullptr);  // all the while the ball game ran
 
     // The hand-over: once the ball game has ended, the craft is free again
     // only on a block that is not a launcher.
