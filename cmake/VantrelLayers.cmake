@@ -29,9 +29,14 @@ set(VANTREL_SIM_SOURCES
   world/modepieces.cpp
   singleplayer/ghost.cpp)
 
-# The platform layer of the engine (folder listing, GL entry points).
-set(VANTREL_PLATFORM_SOURCES
-  engine/platform_posix.cpp)
+# The platform layer of the engine (folder listing, GL entry points, image
+# loading), and the PNG reader that the Windows one loads images with (built
+# everywhere, so that it is tested against SDL_image).
+if(WIN32)
+  set(VANTREL_PLATFORM_SOURCES engine/platform_win32.cpp engine/pngimage.cpp)
+else()
+  set(VANTREL_PLATFORM_SOURCES engine/platform_posix.cpp engine/pngimage.cpp)
+endif()
 
 set(VANTREL_ENGINE_SOURCES
   engine/console.cpp
@@ -112,9 +117,14 @@ function(vantrel_add_layers prefix root)
     target_include_directories(${prefix}_${layer} PUBLIC ${root})
     target_compile_options(${prefix}_${layer} PRIVATE ${ARG_OPTIONS})
   endforeach()
-  target_link_libraries(${prefix}_base PUBLIC m)
   target_link_libraries(${prefix}_sim PUBLIC ${prefix}_base)
-  target_link_libraries(${prefix}_engine PUBLIC ${prefix}_base PkgConfig::SDL OpenGL::GL OpenGL::GLU OpenGL::GLX)
+  if(WIN32)
+    # No libm and no GLX on Windows.
+    target_link_libraries(${prefix}_engine PUBLIC ${prefix}_base PkgConfig::SDL OpenGL::GL OpenGL::GLU)
+  else()
+    target_link_libraries(${prefix}_base PUBLIC m)
+    target_link_libraries(${prefix}_engine PUBLIC ${prefix}_base PkgConfig::SDL OpenGL::GL OpenGL::GLU OpenGL::GLX)
+  endif()
   target_link_libraries(${prefix}_draw PUBLIC ${prefix}_sim ${prefix}_engine)
   target_link_libraries(${prefix}_modes PUBLIC ${prefix}_draw)
   target_link_libraries(${prefix}_program PUBLIC ${prefix}_modes)

@@ -1,9 +1,10 @@
-// The platform layer for Linux: readdir and glXGetProcAddressARB.
+// The platform layer for Linux: readdir, glXGetProcAddressARB and SDL_image.
 #ifndef _WIN32
 #include "engine/platform.h"
 
-#include <dirent.h>
 #include <GL/glx.h>
+#include <SDL/SDL_image.h>
+#include <dirent.h>
 
 bool listDirectory(const char* path, std::vector<std::string>& names) {
     DIR* dir = opendir(path);
@@ -16,4 +17,6 @@ bool listDirectory(const char* path, std::vector<std::string>& names) {
 void* getGLProcAddress(const char* name) {
     return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
+
+SDL_Surface* loadImage(const char* path) { return IMG_Load(path); }
 #endif

@@ -1,9 +1,12 @@
 // The platform layer for 32-bit Windows: folders are listed with a wildcard
-// pattern, GL entry points come from wglGetProcAddress. Built only there.
+// pattern, GL entry points come from wglGetProcAddress, images are read with
+// libpng. Built only there.
 #ifdef _WIN32
 #include "engine/platform.h"
 
 #include <windows.h>
+
+#include "engine/pngimage.h"
 
 bool listDirectory(const char* path, std::vector<std::string>& names) {
     std::string pattern(path);
@@ -23,4 +26,6 @@ void* getGLProcAddress(const char* name) {
     PROC proc = wglGetProcAddress(name);
     return reinterpret_cast<void*>(proc);
 }
+
+SDL_Surface* loadImage(const char* path) { return loadPngImage(path); }
 #endif

@@ -2,7 +2,6 @@
 #include "engine/text.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"

@@ -3,7 +3,6 @@
 #include "engine/textures.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -196,7 +195,7 @@ bool uploadSurfaceRGBA(SDL_Surface* surface, bool mipmaps) {
 }
 
 int loadImageTexture(const char* path, GLuint* texture) {
-    SDL_Surface* image = IMG_Load(path);
+    SDL_Surface* image = loadImage(path);
     if (!image) return -1;
     glGenTextures(1, texture);
     glBindTexture(GL_TEXTURE_2D, *texture);
@@ -307,11 +306,11 @@ int loadTextures() {
 
     // First pass: every image must be there, as a single image or frames.
     for (int i = 0; i < TextureCount; ++i) {
-        images[i] = IMG_Load(imagePath(style, i).c_str());
+        images[i] = loadImage(imagePath(style, i).c_str());
         if (images[i]) continue;
         if (textureMayAnimate[i]) {
             while (frames[i] < MaxFrames) {
-                SDL_Surface* probe = IMG_Load(framePath(style, i, frames[i]).c_str());
+                SDL_Surface* probe = loadImage(framePath(style, i, frames[i]).c_str());
                 if (!probe) break;
                 SDL_FreeSurface(probe);
                 ++frames[i];
@@ -333,7 +332,7 @@ int loadTextures() {
             textureTable[i] = new GLuint[frames[i]];
             glGenTextures(frames[i], textureTable[i]);
             for (int k = 0; k < frames[i]; ++k) {
-                SDL_Surface* frame = IMG_Load(framePath(style, i, k).c_str());
+                SDL_Surface* frame = loadImage(framePath(style, i, k).c_str());
                 glBindTexture(GL_TEXTURE_2D, textureTable[i][k]);
                 if (!frame) continue;
                 uploadSurfaceRGBA(frame, mipmaps);

@@ -2,7 +2,6 @@
 #include "engine/video.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,7 +18,7 @@
 
 namespace {
 // The craft within 200 of a block's x and z extent.
-bool near(const Craft& c, const Block& b) {
+bool craftNear(const Craft& c, const Block& b) {
     const long long x = c.x, z = c.z;
     return static_cast<long long>(b.x) - b.sizeX - 200 <= x && x <= static_cast<long long>(b.x) + 200 &&
            static_cast<long long>(b.z) - 200 <= z && z <= static_cast<long long>(b.z) + b.sizeZ + 200;
@@ -70,7 +70,7 @@ void Single::draw() {
         if (BlockFlag::has(b->flags, BlockFlag::Checkpoint)) drawGate(b->x, b->x - b->sizeX, b->y, b->endY, cz);
         if (BlockFlag::has(b->flags, BlockFlag::Launcher)) {
             // The running ball game draws its own paddle.
-            if (!(ballGame && near(craft, *b))) drawPaddle(b->endX, b->y, b->endY);
+            if (!(ballGame && craftNear(craft, *b))) drawPaddle(b->endX, b->y, b->endY);
         } else if (!bonusActive && BlockFlag::has(b->flags, BlockFlag::BonusTrigger)) {
             drawStar(0, Vec3{b->endX, b->y + 200, b->endY}, 0.6f, 0, 0);
         } else if (!rivalActive && BlockFlag::has(b->flags, BlockFlag::RivalTrigger)) {

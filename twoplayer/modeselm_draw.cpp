@@ -1,10 +1,11 @@
 // The mode selection's picture and its map previews.
-#include <SDL/SDL_image.h>
+#include <SDL/SDL.h>
 
 #include <cstdio>
 
 #include "engine/draw2d.h"
 #include "engine/glow.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
@@ -42,8 +43,8 @@ void ModeSelM::loadPreviews() {
         const char* name = i < castleMapCount ? castleMaps[i] : raceMaps[i - castleMapCount];
         char path[64];
         mapPreviewPath(name, path, sizeof path);
-        SDL_Surface* image = IMG_Load(path);
-        if (!image) image = IMG_Load("maps/nopic.png");
+        SDL_Surface* image = loadImage(path);
+        if (!image) image = loadImage("maps/nopic.png");
         // Without either image the texture stays empty.
         if (!image) continue;
         glBindTexture(GL_TEXTURE_2D, previewTextures[i]);

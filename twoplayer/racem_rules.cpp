@@ -36,10 +36,10 @@ bool bumpCrafts(Craft& a, Craft& b) {
 bool raceOver(const Craft& a, const Craft& b) { return a.race().lives <= 0 && b.race().lives <= 0; }
 
 int64_t farthestReach(const Craft& a, const Craft& b, int32_t z0) {
-    int64_t far = std::max(a.z, b.z);
-    far = std::max(far, static_cast<int64_t>(z0) + a.race().longestRun);
-    far = std::max(far, static_cast<int64_t>(z0) + b.race().longestRun);
-    return far;
+    int64_t reach = std::max(a.z, b.z);
+    reach = std::max(reach, static_cast<int64_t>(z0) + a.race().longestRun);
+    reach = std::max(reach, static_cast<int64_t>(z0) + b.race().longestRun);
+    return reach;
 }
 
 int64_t raceHudDistance(const Craft& craft, int32_t z0) {

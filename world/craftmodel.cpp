@@ -186,18 +186,18 @@ const int ShadowRing[12][2] = {{0, 200},   {99, 173},   {173, 100},  {200, 0},  
 void Craft::drawShadowVolume(const ShadowDir* direction) const {
     const ShadowDir dir = direction ? *direction : ShadowDir{0.0f, -1.0f, 0.0f};
     glTranslatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    int far[12][3];
+    int extruded[12][3];
     for (int i = 0; i < 12; ++i) {
         const float angle = static_cast<float>(i) * Pi / 6.0f;
-        far[i][0] = static_cast<int>(10000.0f * dir.x + 200.0f * std::sin(angle));
-        far[i][1] = static_cast<int>(10000.0f * dir.y);
-        far[i][2] = static_cast<int>(10000.0f * dir.z + 200.0f * std::cos(angle));
+        extruded[i][0] = static_cast<int>(10000.0f * dir.x + 200.0f * std::sin(angle));
+        extruded[i][1] = static_cast<int>(10000.0f * dir.y);
+        extruded[i][2] = static_cast<int>(10000.0f * dir.z + 200.0f * std::cos(angle));
     }
     glBegin(GL_QUAD_STRIP);
     for (int k = 0; k <= 12; ++k) {
         const int i = k % 12;
         glVertex3i(ShadowRing[i][0], -90, ShadowRing[i][1]);
-        glVertex3i(far[i][0], far[i][1], far[i][2]);
+        glVertex3i(extruded[i][0], extruded[i][1], extruded[i][2]);
     }
     glEnd();
     glBegin(GL_POLYGON);

@@ -80,7 +80,7 @@ void drawGate(int leftX, int rightX, int y, int z, int craftZ) {
     const int g = static_cast<int>(static_cast<double>(width) * 0.5);
     const int m = g / 1200;
     const float fm = static_cast<float>(m);
-    const float near = static_cast<float>(g / 600);
+    const float innerU = static_cast<float>(g / 600);
     const float a = static_cast<float>(gateAngle(z, craftZ));
 
     // Left door: toward -x from its hinge.
@@ -92,8 +92,11 @@ void drawGate(int leftX, int rightX, int y, int z, int craftZ) {
                        {0, 500, 600, -0.5f, 0.5f}});
     gateFace(-1, 0, 0, {{-g, 500, 0, -fm - 1, 0.5f}, {-g, 0, 0, -fm - 1, 1}, {-g, 0, 600, -0.5f - fm, 1},
                         {-g, 500, 600, -0.5f - fm, 0.5f}});
-    gateFace(0, 0, -1, {{0, 500, 0, -near - 1, 0.5f}, {0, 0, 0, -near - 1, 1}, {-g, 0, 0, -fm - 1, 1},
-                        {-g, 500, 0, -fm - 1, 0.5f}});
+    gateFace(0, 0, -1,
+             {{0, 500, 0, -innerU - 1, 0.5f},
+              {0, 0, 0, -innerU - 1, 1},
+              {-g, 0, 0, -fm - 1, 1},
+              {-g, 500, 0, -fm - 1, 0.5f}});
     gateFace(0, 1, 0, {{0, 500, 600, 0, 0.5f}, {0, 500, 0, 0, 0}, {-g, 500, 0, fm, 0}, {-g, 500, 600, fm, 0.5f}});
     glEnd();
     glRotatef(-a, 0.0f, 1.0f, 0.0f);
@@ -108,8 +111,9 @@ void drawGate(int leftX, int rightX, int y, int z, int craftZ) {
                        {g, 500, 600, 0.5f + fm, 0.5f}});
     gateFace(1, 0, 0, {{g, 500, 600, 0.5f + fm, 0.5f}, {g, 0, 600, 0.5f + fm, 1}, {g, 0, 0, fm + 1, 1},
                        {g, 500, 0, fm + 1, 0.5f}});
-    gateFace(0, 0, -1, {{g, 500, 0, fm + 1, 0.5f}, {g, 0, 0, fm + 1, 1}, {0, 0, 0, near + 1, 1},
-                        {0, 500, 0, near + 1, 0.5f}});
+    gateFace(
+        0, 0, -1,
+        {{g, 500, 0, fm + 1, 0.5f}, {g, 0, 0, fm + 1, 1}, {0, 0, 0, innerU + 1, 1}, {0, 500, 0, innerU + 1, 0.5f}});
     gateFace(0, 1, 0, {{g, 500, 600, fm, 0.5f}, {g, 500, 0, fm, 0}, {0, 500, 0, 0, 0}, {0, 500, 600, 0, 0.5f}});
     glEnd();
     glRotatef(a, 0.0f, 1.0f, 0.0f);

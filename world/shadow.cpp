@@ -20,27 +20,27 @@ void Block::drawShadowVolume(const ShadowDir* direction, int length) const {
     const ShadowDir d = direction ? *direction : ShadowDir{0.0f, -1.0f, 0.0f};
     const Vec3 p = moverPosition(*this);
     const int left = static_cast<int>(static_cast<long long>(p.x) - sizeX);
-    const int far = static_cast<int>(static_cast<long long>(p.z) + sizeZ);
-    const int near[4][3] = {{p.x, p.y, far}, {p.x, p.y, p.z}, {left, p.y, p.z}, {left, p.y, far}};
+    const int endZ = static_cast<int>(static_cast<long long>(p.z) + sizeZ);
+    const int cap[4][3] = {{p.x, p.y, endZ}, {p.x, p.y, p.z}, {left, p.y, p.z}, {left, p.y, endZ}};
     int ext[4][3];
     for (int i = 0; i < 4; i++) {
-        ext[i][0] = farValue(near[i][0], d.x, length);
-        ext[i][1] = farValue(near[i][1], d.y, length);
-        ext[i][2] = farValue(near[i][2], d.z, length);
+        ext[i][0] = farValue(cap[i][0], d.x, length);
+        ext[i][1] = farValue(cap[i][1], d.y, length);
+        ext[i][2] = farValue(cap[i][2], d.z, length);
     }
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= 4; i++) {
-        glVertex3iv(near[i % 4]);
+        glVertex3iv(cap[i % 4]);
         glVertex3iv(ext[i % 4]);
     }
     glEnd();
     glBegin(GL_QUADS);
     // The near cap faces up, the far cap down: the volume is closed and every
     // face looks outward.
-    glVertex3iv(near[0]);
-    glVertex3iv(near[1]);
-    glVertex3iv(near[2]);
-    glVertex3iv(near[3]);
+    glVertex3iv(cap[0]);
+    glVertex3iv(cap[1]);
+    glVertex3iv(cap[2]);
+    glVertex3iv(cap[3]);
     glVertex3iv(ext[0]);
     glVertex3iv(ext[3]);
     glVertex3iv(ext[2]);

@@ -54,19 +54,13 @@ fail() {
 # A fresh copy of the data in $WORK/game with a settings file for a 1024 x 768
 # window without sound; Style $1 (default 0), everything else at its default
 # but Details 2.
+source "$(dirname "${BASH_SOURCE[0]}")/settings_file.sh"
 new_game_dir() {
     local style=${1:-0} f="$WORK/game/settings.ini"
     rm -rf "$WORK/game"
     mkdir -p "$WORK/game"
     cp -r "$DATA/." "$WORK/game/"
-    printf '[CONTROLS]\n\n' >"$f"
-    printf 'Forward1\t= 119\nBackward1\t= 115\nRight1\t\t= 100\nLeft1\t\t= 97\nJump1\t\t= 32\nReset1\t\t= 110\nUse1\t\t= 101\n' >>"$f"
-    printf 'Forward2\t= 273\nBackward2\t= 274\nRight2\t\t= 275\nLeft2\t\t= 276\nJump2\t\t= 109\nReset2\t\t= 111\nUse2\t\t= 98\n' >>"$f"
-    printf '\n[GRAPHICS]\n\n' >>"$f"
-    printf 'Glow\t\t= 1\nBloom\t\t= 3\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= %d\nDetails\t\t= 2\n' "$style" >>"$f"
-    printf 'Draw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\nSpeed\t\t= 1\nShadows\t= 1\n' >>"$f"
-    printf '\n[VIDEO]\n\nwidth\t\t= 1024\nheight\t\t= 768\nwindowed\t= 1\n' >>"$f"
-    printf '\n[SOUND]\n\nSounds\t\t= 0\n' >>"$f"
+    settings_file 1024 768 1 0 "$style" 2 >"$f"
 }
 
 # Starts the program in $WORK/game and waits for its window.

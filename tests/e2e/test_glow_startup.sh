@@ -47,20 +47,8 @@ fi
 
 # settings.ini: windowed 1024 x 768, sound off, the given Details and Bloom
 # (default 3).
-write_settings() {
-  {
-    printf '[CONTROLS]\n\n'
-    for k in 'Forward1\t= 119' 'Backward1\t= 115' 'Right1\t\t= 100' 'Left1\t\t= 97' 'Jump1\t\t= 32' \
-             'Reset1\t\t= 110' 'Use1\t\t= 101' 'Forward2\t= 273' 'Backward2\t= 274' 'Right2\t\t= 275' \
-             'Left2\t\t= 276' 'Jump2\t\t= 109' 'Reset2\t\t= 111' 'Use2\t\t= 98'; do printf "$k\n"; done
-    printf '\n[GRAPHICS]\n\n'
-    printf 'Glow\t\t= 1\nBloom\t\t= %d\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= 0\n' "${2:-3}"
-    printf 'Details\t\t= %d\nDraw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\n' "$1"
-    printf 'Speed\t\t= 1\nShadows\t= 1\n'
-    printf '\n[VIDEO]\n\nwidth\t\t= 1024\nheight\t\t= 768\nwindowed\t= 1\n'
-    printf '\n[SOUND]\n\nSounds\t\t= 0\n'
-  } > settings.ini
-}
+source "$(dirname "$0")/settings_file.sh"
+write_settings() { settings_file 1024 768 1 0 0 "$1" "${2:-3}" >settings.ini; }
 
 # Runs the program until it has drawn its first frame (start-up, with the
 # glow set-up and its messages, is done by then), takes a screenshot, then

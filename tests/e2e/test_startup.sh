@@ -64,24 +64,18 @@ fresh_dir() {
 }
 
 # settings.ini with the given width, height, windowed, Sounds and Style.
-write_settings() {
-  local width=$1 height=$2 windowed=$3 sounds=$4 style=${5:-0}
-  printf '[CONTROLS]\n\n' >"$dir/settings.ini"
-  printf 'Forward1\t= 119\nBackward1\t= 115\nRight1\t\t= 100\nLeft1\t\t= 97\nJump1\t\t= 32\nReset1\t\t= 110\nUse1\t\t= 101\n' >>"$dir/settings.ini"
-  printf 'Forward2\t= 273\nBackward2\t= 274\nRight2\t\t= 275\nLeft2\t\t= 276\nJump2\t\t= 109\nReset2\t\t= 111\nUse2\t\t= 98\n' >>"$dir/settings.ini"
-  printf '\n[GRAPHICS]\n\n' >>"$dir/settings.ini"
-  printf 'Glow\t\t= 1\nBloom\t\t= 3\nBloomw\t\t= 256\nBloomh\t\t= 256\nMipmaps\t\t= 1\nStyle\t\t= %d\nDetails\t\t= 0\n' "$style" >>"$dir/settings.ini"
-  printf 'Draw-Dist\t= 200000\nShadow-Dist\t= 50000\nAnimSpeed\t= 43\nSpeed\t\t= 1\nShadows\t= 1\n' >>"$dir/settings.ini"
-  printf '\n[VIDEO]\n\nwidth\t\t= %d\nheight\t\t= %d\nwindowed\t= %d\n' "$width" "$height" "$windowed" >>"$dir/settings.ini"
-  printf '\n[SOUND]\n\nSounds\t\t= %d\n' "$sounds" >>"$dir/settings.ini"
-}
+source "$(dirname "$0")/settings_file.sh"
+write_settings() { settings_file "$1" "$2" "$3" "$4" "${5:-0}" 0 >"$dir/settings.ini"; }
 
 # A sanitizer build of the game reports leaks at exit, but by then SDL_Quit has
 # unloaded the GL driver, whose own leaks would show under an unknown module
 # that no suppression can name: keep the software driver loaded for good.
+# It is the driver of the game's own architecture: the multiarch folder of
+# the C library the game links.
 preload=""
 if ldd "$game" 2>/dev/null | grep -q libasan; then
-  preload=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+  arch=$(ldd "$game" | awk '$1 ~ /^libc\.so/ { n = split($3, p, "/"); print p[n - 1] }')
+  [ -f "/usr/lib/$arch/dri/swrast_dri.so" ] && preload=/usr/lib/$arch/dri/swrast_dri.so
 fi
 
 # Starts the game in $dir; its pid in $pid, its output in $dir/out and $dir/err.

@@ -114,6 +114,9 @@ TEST_F(TimeAttackEndToEnd, PlayTypeANameAndFindItAgainInAFreshProcess) {
 
     ASSERT_TRUE(vt::fileExists("highscore.hsc"));
     ASSERT_TRUE(vt::fileExists("maps/06-slalom.gho"));
+    // Kept for tools/platform-i386.sh: every build must write the same bytes.
+    vt::writeFile(vt::artefactPath("timeattack-run-highscore.hsc"), vt::readFile("highscore.hsc"));
+    vt::writeFile(vt::artefactPath("timeattack-run-06-slalom.gho"), vt::readFile("maps/06-slalom.gho"));
 
     // A fresh process in the same folder.
     char self[4096];

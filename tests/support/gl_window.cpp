@@ -32,9 +32,11 @@ void writePng(const std::string& path, int w, int h, const std::vector<unsigned 
 // The GL driver is unloaded when the display closes, and the leak checker
 // then can't name the driver's own allocations (to suppress them). Keeping
 // the software drivers loaded for the whole run lets it.
+// The drivers are those of the build's own architecture (its multiarch
+// library folder).
 void keepGLDriversLoaded() {
-    const char* drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"};
+    const char* drivers[] = {"/usr/lib/" VANTREL_LIBRARY_ARCH "/dri/swrast_dri.so",
+                             "/usr/lib/" VANTREL_LIBRARY_ARCH "/dri/kms_swrast_dri.so"};
     for (const char* path : drivers) dlopen(path, RTLD_NOW | RTLD_NODELETE);
 }
 
@@ -79,11 +81,15 @@ std::vector<unsigned char> readPixels(int x, int y, int width, int height, bool 
     return pixels;
 }
 
-std::string screenshot(const std::string& name) {
+std::string artefactPath(const std::string& file) {
     const char* dir = std::getenv("VANTREL_ARTEFACTS");
     std::string folder = dir ? dir : std::string(VANTREL_SOURCE_DIR) + "/build/artefacts";
     mkdir(folder.c_str(), 0755);
-    std::string path = folder + "/" + name + ".png";
+    return folder + "/" + file;
+}
+
+std::string screenshot(const std::string& name) {
+    std::string path = artefactPath(name + ".png");
     writePng(path, openWidth, openHeight, readPixels(0, 0, openWidth, openHeight));
     return path;
 }

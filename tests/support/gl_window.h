@@ -12,7 +12,10 @@ void ensureGLWindow(int width = 1024, int height = 768);
 void openWithDefaultSettings(int width = 1024, int height = 768);
 // Reads the back or front buffer as RGB rows, bottom row first.
 std::vector<unsigned char> readPixels(int x, int y, int width, int height, bool front = false);
-// Writes the current frame (back buffer) as a PNG into the artefacts folder
-// (VANTREL_ARTEFACTS or ./artefacts of the build). Returns the path.
+// The path of a file in the artefacts folder (VANTREL_ARTEFACTS, else
+// build/artefacts of the sources), which it creates.
+std::string artefactPath(const std::string& file);
+// Writes the current frame (back buffer) as a PNG into the artefacts folder.
+// Returns the path.
 std::string screenshot(const std::string& name);
 }  // namespace vt
