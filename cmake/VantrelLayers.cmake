@@ -59,6 +59,7 @@ set(VANTREL_DRAW_SOURCES
   world/markers.cpp
   world/scenedraw.cpp
   world/shadow.cpp
+  world/shadowcull.cpp
   world/shadowpass.cpp)
 
 set(VANTREL_MODES_SOURCES

@@ -46,17 +46,9 @@ void TimeAttack::draw() {
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, glowPass);
     passDone("halos");
 
-    if (settings[SetShadows] != 0 && !glowPass) {
-        // Before the shadows come the blocks, their halos (grown by 100) and
-        // the craft, whose model reaches less than 1000 below it. A craft
-        // below the course looks up into the volumes' sides, where their
-        // rounding shows: there they keep their whole length.
-        const long long halo = std::max(singlePlayerHalos.redGrowth, singlePlayerHalos.blueGrowth);
-        const long long lowest = modeLevel.lowestPoint() - halo;
-        const bool above = craft.y - 1000LL > lowest;
-        drawStencilShadows(modeLevel, craft, settings[SetShadowDist],
-                           above ? static_cast<int>(std::max<long long>(lowest, INT_MIN + 1LL)) : INT_MIN);
-    }
+    // The shadows come after the halos, which take shadow too.
+    if (settings[SetShadows] != 0 && !glowPass)
+        drawStencilShadows(modeLevel, craft, settings[SetShadowDist], settings[SetGlow] != 0);
 
     drawSmokeAndSparks(craft, rules.source);
     drawJumpBurst(craft, rules.source.ticks());

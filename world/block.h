@@ -140,14 +140,13 @@ struct Block {
     // and no pulse tint. Leaves the current colour as it found it.
     void draw(bool simple, int distance) const;
 
-    // The shadow volume over the block's top rectangle, extruded length
-    // units (100000 unless a scene knows it can stop sooner) along direction,
-    // closed and wound outward.
-    void drawShadowVolume(const ShadowDir* direction, int length = ShadowLength) const;
+    // The shadow volume over the block's top rectangle, extruded
+    // ShadowLength along direction, closed and wound outward.
+    void drawShadowVolume(const ShadowDir* direction) const;
     // The two z-fail stencil passes over the volume. The caller has switched
     // colour and depth writes off, the stencil test and a polygon offset on.
     // Leaves back faces culled.
-    void drawShadow(const ShadowDir* direction, int length = ShadowLength) const;
+    void drawShadow(const ShadowDir* direction) const;
 };
 
 // A level slot: its kind and the block it owns.

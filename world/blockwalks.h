@@ -15,20 +15,26 @@ inline int lastSlotToWalk(const ModeLevel& level, int z, int dist) {
 }
 
 // The single-player block walk (blocks, and with Shadow-Dist the block
-// shadows): fn(block) for each block that starts less than dist ahead of cz
-// and ends at most 4999 behind it, or has a mover's second position at any
-// distance. The walk ends at the first block without a second position that
-// ends more than 23000 behind cz.
+// shadows): fn(slot index, block) for each block that starts less than dist
+// ahead of cz and ends at most 4999 behind it, or has a mover's second
+// position at any distance. The walk ends at the first block without a
+// second position that ends more than 23000 behind cz.
 template <typename Fn>
-void forNearBlocks(const ModeLevel& level, int cz, int dist, Fn fn) {
+void forNearSlots(const ModeLevel& level, int cz, int dist, Fn fn) {
     level.check();
     const LevelView& view = level.view();
     for (int i = lastSlotToWalk(level, cz, dist); i >= 0; --i) {
         const Block* b = view.block(i);
         if (!b) continue;
         if (b->z + b->sizeZ + 23000 < cz && b->endX == 0) break;
-        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(*b);
+        if (b->z - dist < cz && (b->z + b->sizeZ + 4999 >= cz || b->endX != 0)) fn(i, *b);
     }
+}
+
+// The same walk, fn(block) for each.
+template <typename Fn>
+void forNearBlocks(const ModeLevel& level, int cz, int dist, Fn fn) {
+    forNearSlots(level, cz, dist, [&fn](int, const Block& b) { fn(b); });
 }
 
 // The walk of the halos (and of the race's blocks): fn(slot) for each slot

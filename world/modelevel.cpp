@@ -33,27 +33,9 @@ void levelStorageChanged(const void* storage, bool freed) {
 #endif
 }
 
-namespace {
-int lowestBlockPoint(const LevelView& view) {
-    long long lowest = INT_MAX;
-    for (int i = 0; i < view.count(); ++i) {
-        const Block* b = view.block(i);
-        if (!b) continue;
-        long long bottom = static_cast<long long>(b->y) - b->sizeY;
-        if (b->movePeriod != 0) {
-            const long long span = static_cast<long long>(b->endY) - b->y;
-            bottom = std::min(bottom, static_cast<long long>(b->endY) - b->sizeY) - moverRoundingMargin(span);
-        }
-        lowest = std::min(lowest, bottom);
-    }
-    return static_cast<int>(std::max<long long>(lowest, INT_MIN));
-}
-}  // namespace
-
 void ModeLevel::set(const LevelView& view, bool indexed) {
     view_ = view;
     moverReach_ = moverBackReach(view);
-    lowestPoint_ = lowestBlockPoint(view);
     index_.build(view, indexed);
 #ifndef NDEBUG
     generation_ = 0;

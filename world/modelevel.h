@@ -24,9 +24,6 @@ public:
     const LevelIndex& index() const { return index_; }
     // moverBackReach of the level (world/craftstep.h).
     int moverReach() const { return moverReach_; }
-    // The lowest height any block's box reaches, over a mover's whole way
-    // (INT_MAX without blocks).
-    int lowestPoint() const { return lowestPoint_; }
 
     // The check the walks make (see above); nothing in release builds.
     void check() const;
@@ -35,6 +32,5 @@ private:
     LevelView view_;
     LevelIndex index_;
     int moverReach_ = 0;
-    int lowestPoint_ = 0;
     unsigned generation_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "world/scenedraw.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/draw2d.h"
 #include "engine/gl.h"
@@ -8,6 +10,7 @@
 #include "engine/settings.h"
 #include "world/blockwalks.h"
 #include "world/modepieces.h"
+#include "world/shadowcull.h"
 #include "world/shadowpass.h"
 
 float windowAspect() {
@@ -58,26 +61,123 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
     else forBlocksAhead(level, z, drawDist, halo);
 }
 
-void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, int lowestReceiver) {
+namespace {
+// Window rectangles (left, bottom, width, height) joined while their joint
+// rectangle is hardly larger than the two apart.
+void joinRects(std::vector<WindowRect>& rects) {
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j) {
+                const WindowRect both = rects[i].joined(rects[j]);
+                if (both.area() <= rects[i].area() + rects[j].area() + 64 * 64) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
+                }
+            }
+    }
+}
+
+bool boxRect(const WindowProjection& projection, const WorldBox& box, WindowRect& w) {
+    return projection.rect(box.lo[0], box.lo[1], box.lo[2], box.hi[0], box.hi[1], box.hi[2], w.r);
+}
+
+// The rectangle of a box, or of its halves along its longest side where
+// they cover clearly less of the window (a long box seen slanting), down to
+// eighths.
+bool addBoxRects(const WindowProjection& projection, const WorldBox& box, const WindowRect& whole, int depth,
+                 std::vector<WindowRect>& rects) {
+    if (whole.empty()) return true;
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (box.hi[a] - box.lo[a] > box.hi[axis] - box.lo[axis]) axis = a;
+    if (depth < 3 && box.hi[axis] - box.lo[axis] > 400) {
+        WorldBox half[2] = {box, box};
+        const double middle = (box.lo[axis] + box.hi[axis]) / 2;
+        half[0].hi[axis] = middle;
+        half[1].lo[axis] = middle;
+        WindowRect w[2];
+        if (!boxRect(projection, half[0], w[0]) || !boxRect(projection, half[1], w[1])) return false;
+        if ((w[0].area() + w[1].area()) * 4 < whole.area() * 3)
+            return addBoxRects(projection, half[0], w[0], depth + 1, rects) &&
+                   addBoxRects(projection, half[1], w[1], depth + 1, rects);
+    }
+    rects.push_back(whole);
+    return true;
+}
+
+// The window rectangles where the given boxes show; false when one of them
+// reaches the eye's plane.
+bool windowRects(const WindowProjection& projection, const std::vector<WorldBox>& boxes,
+                 std::vector<WindowRect>& rects) {
+    rects.clear();
+    for (const WorldBox& box : boxes) {
+        WindowRect w;
+        if (!boxRect(projection, box, w)) return false;
+        if (!addBoxRects(projection, box, w, 0, rects)) return false;
+    }
+    joinRects(rects);
+    return true;
+}
+}  // namespace
+
+void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, bool halosDrawn) {
     beginShadowVolumes();
     ShadowDir dir = {0.0f, -1.0f, 0.0f};
-    const bool trimmed = lowestReceiver != INT_MIN && !plainDrawing;
-    const long long floor = static_cast<long long>(lowestReceiver) - 1000;
     // Where the volumes lie on the window: no pixel outside is in shadow.
     ShadowedRect shadowed;
-    forNearBlocks(level, craft.z, shadowDist, [&](const Block& b) {
-        int length = ShadowLength;
-        if (trimmed) length = static_cast<int>(std::min<long long>(moverPosition(b).y - floor, ShadowLength));
-        b.drawShadow(&dir, length);
-        const Vec3 p = moverPosition(b);
-        shadowed.addBox(static_cast<double>(p.x) - b.sizeX - 1, static_cast<double>(p.y) - length - 1, p.z - 1.0,
-                        p.x + 1.0, p.y + 1.0, static_cast<double>(p.z) + b.sizeZ + 1);
-    });
+    const WindowProjection& projection = shadowed.projection();
+    static std::vector<int> casters;
+    casters.clear();
+    forNearSlots(level, craft.z, shadowDist, [](int i, const Block&) { casters.push_back(i); });
+    // Each volume only where something drawn comes near it (shadowcull.h),
+    // while no pixel can count 255 volumes (the stencil would saturate).
+    GLint depthBits = 0;
+    if (!plainDrawing) glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    const bool cutting = !plainDrawing && casters.size() < 254 && depthBits > 0 && projection.nearPlane() > 0;
+    const std::vector<WorldBox> extra = {drawnCraftBox(craft)};
+    const double* eye = projection.eye();
+    const OffsetReach offset = {{eye[0], eye[1], eye[2]}, projection.nearPlane(), depthBits, ShadowOffsetUnits};
+    static std::vector<WorldBox> nearby;
+    static std::vector<WindowRect> rects;
+    bool scissored = false;
+    for (int i : casters) {
+        const Block& b = *level.view().block(i);
+        const WorldBox volume = shadowVolumeBox(b, ShadowLength);
+        const double* lo = volume.lo;
+        const double* hi = volume.hi;
+        // Only a volume below the eye, wholly before the far plane.
+        if (cutting && eye[1] > hi[1] + 1 && projection.beforeFarPlane(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) {
+            surfacesNearVolume(level, i, volume, offset, halosDrawn, extra, nearby);
+            if (windowRects(projection, nearby, rects)) {
+                if (!rects.empty() && !scissored) glEnable(GL_SCISSOR_TEST);
+                scissored = scissored || !rects.empty();
+                for (const WindowRect& w : rects) {
+                    glScissor(w.r[0], w.r[1], w.r[2], w.r[3]);
+                    b.drawShadow(&dir);
+                    shadowed.addRect(w);
+                }
+                continue;
+            }
+        }
+        if (scissored) glDisable(GL_SCISSOR_TEST);
+        scissored = false;
+        b.drawShadow(&dir);
+        shadowed.addBox(lo[0] - 1, lo[1] - 1, lo[2] - 1, hi[0] + 1, hi[1] + 1, hi[2] + 1);
+    }
+    if (scissored) glDisable(GL_SCISSOR_TEST);
     craft.drawShadow(&dir);
     shadowed.addBox(craft.x - 201.0, craft.y - 10001.0, craft.z - 201.0, craft.x + 201.0, craft.y - 89.0,
                     craft.z + 201.0);
     passDone("shadow volumes");
-    darkenShadowedPixels(plainDrawing ? nullptr : shadowed.rect());
+    if (plainDrawing) {
+        darkenShadowedPixels();
+    } else {
+        std::vector<WindowRect>& where = shadowed.rects();
+        joinRects(where);
+        darkenShadowedPixels(shadowed.whole() ? nullptr : &where);
+    }
     passDone("shadow darkening quad");
 }
 

@@ -2,7 +2,6 @@
 // same way: the camera's projection and look, the block walks with their
 // halos and shadows, and the craft's smoke, sparks and jump burst.
 #pragma once
-#include <climits>
 #include <cstdint>
 
 #include "engine/utility.h"
@@ -47,12 +46,12 @@ extern const HaloStyle twoPlayerHalos;
 void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style, int direction = 1);
 
 // The single-player stencil shadows: the block shadows of the walk with
-// Shadow-Dist, the craft's shadow, then the pixels in a shadow darkened.
-// lowestReceiver: the lowest height that anything drawn before the shadows
-// reaches (INT_MIN when unknown); the block volumes then end 1000 below it
-// instead of 100000 below their tops, which counts the same in every pixel
-// and fills far less.
-void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, int lowestReceiver = INT_MIN);
+// Shadow-Dist, the craft's shadow, then the pixels in a shadow darkened. A
+// block's volume is drawn only over the window rectangles where something
+// drawn comes near it (world/shadowcull.h), which darkens the same pixels.
+// halosDrawn: the halos were drawn before the shadows (they take shadow
+// too).
+void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDist, bool halosDrawn = false);
 
 // The two-player modes' craft shadows (no block casts one): the shadow
 // volumes of both crafts, first then second, then the pixels in a shadow

@@ -16,7 +16,7 @@ int farValue(int value, float direction, int length) {
 }
 }  // namespace
 
-void Block::drawShadowVolume(const ShadowDir* direction, int length) const {
+void Block::drawShadowVolume(const ShadowDir* direction) const {
     const ShadowDir d = direction ? *direction : ShadowDir{0.0f, -1.0f, 0.0f};
     const Vec3 p = moverPosition(*this);
     const int left = static_cast<int>(static_cast<long long>(p.x) - sizeX);
@@ -24,9 +24,9 @@ void Block::drawShadowVolume(const ShadowDir* direction, int length) const {
     const int cap[4][3] = {{p.x, p.y, endZ}, {p.x, p.y, p.z}, {left, p.y, p.z}, {left, p.y, endZ}};
     int ext[4][3];
     for (int i = 0; i < 4; i++) {
-        ext[i][0] = farValue(cap[i][0], d.x, length);
-        ext[i][1] = farValue(cap[i][1], d.y, length);
-        ext[i][2] = farValue(cap[i][2], d.z, length);
+        ext[i][0] = farValue(cap[i][0], d.x, ShadowLength);
+        ext[i][1] = farValue(cap[i][1], d.y, ShadowLength);
+        ext[i][2] = farValue(cap[i][2], d.z, ShadowLength);
     }
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= 4; i++) {
@@ -48,6 +48,6 @@ void Block::drawShadowVolume(const ShadowDir* direction, int length) const {
     glEnd();
 }
 
-void Block::drawShadow(const ShadowDir* direction, int length) const {
-    countShadowVolume([&] { drawShadowVolume(direction, length); });
+void Block::drawShadow(const ShadowDir* direction) const {
+    countShadowVolume([&] { drawShadowVolume(direction); });
 }

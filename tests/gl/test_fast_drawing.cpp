@@ -14,13 +14,18 @@
 #include "engine/gamestate.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "singleplayer/records.h"
+#include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
 #include "support/gl_window.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 #include "world/round.h"
+#include "world/shadowcull.h"
+#include "world/shadowpass.h"
 
 namespace {
 
@@ -106,11 +111,20 @@ protected:
         return p;
     }
 
-    // Pixels that differ between two pictures.
-    static int differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    // Pixels that differ between two pictures; the first of them described.
+    static int differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                           std::string* first = nullptr) {
         int n = 0;
         for (size_t i = 0; i + 2 < a.size(); i += 3)
-            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+                if (n++ == 0 && first) {
+                    const size_t pixel = i / 3;
+                    *first = "first at (" + std::to_string(pixel % W) + ", " + std::to_string(pixel / W) +
+                             "): " + std::to_string(a[i]) + " " + std::to_string(a[i + 1]) + " " +
+                             std::to_string(a[i + 2]) + " against " + std::to_string(b[i]) + " " +
+                             std::to_string(b[i + 1]) + " " + std::to_string(b[i + 2]);
+                }
+            }
         return n;
     }
 
@@ -135,7 +149,9 @@ protected:
             const std::vector<unsigned char> plain = frame(true);
             const std::vector<unsigned char> fast = frame(false);
             if (!shot.empty() && k + 1 == caseCount) vt::screenshot(shot);
-            EXPECT_EQ(0, differences(plain, fast)) << "the fast picture differs from the plain one";
+            std::string first;
+            const int differing = differences(plain, fast, &first);
+            EXPECT_EQ(0, differing) << "the fast picture differs from the plain one, " << first;
         }
     }
 
@@ -255,4 +271,182 @@ TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
     settings[SetWidth] = W;
     settings[SetHeight] = H;
     bloomWidth = bloomHeight = defaultBloomSize;
+}
+
+TEST_F(FastDrawing, ShadowsLookTheSameWhereBlocksStackTouchAndPassOverEachOther) {
+    // Blocks whose volumes reach other blocks in every way: stacked steps,
+    // blocks side by side touching, a bar above the eye, a lift moving over
+    // the lane and under a bridge, thin plates, halo blocks next to the lane
+    // and a long block under everything.
+    using vt::BlockSpec;
+    const int lift = BlockFlag::Move | BlockFlag::Start | (1 << BlockFlag::PeriodShift);
+    vt::writeMap("stack.slv", {
+                                  {BlockKind::Plain, 1000, 0, 0, 2000, 500, 6000},
+                                  {BlockKind::Plain, 8000, -4000, 0, 16000, 400, 60000},
+                                  {BlockKind::Plain, 1000, 0, 6000, 1000, 500, 4000},
+                                  {BlockKind::Plain, 0, 0, 6000, 1000, 500, 4000},
+                                  {BlockKind::Hurt, 2100, 300, 6500, 1000, 1200, 800},
+                                  {BlockKind::Ice, -1100, 0, 8000, 800, 800, 800},
+                                  {BlockKind::Plain, 1000, 0, 10000, 2000, 60, 3000},
+                                  {BlockKind::Plain, 1500, 3200, 11000, 3000, 300, 500},
+                                  {BlockKind::Plain, 1000, -600, 12000, 2000, 500, 3000},
+                                  {BlockKind::Plain, 600, -300, 13000, 1200, 500, 1500},
+                                  {BlockKind::Plain, 1000, -1200, 15000, 2000, 500, 6000, lift, {1000, 1400, 15000}},
+                                  {BlockKind::Plain, 1000, 900, 18000, 2000, 300, 1500},
+                                  {BlockKind::Plain, 1000, -1200, 21000, 2000, 500, 8000},
+                                  {BlockKind::Plain, 4000, -1200, 21000, 3000, 500, 8000},
+                                  {BlockKind::Goal, 1000, -1200, 29000, 2000, 500, 2000},
+                              });
+    ASSERT_EQ(mode->loadLevel("maps/stack.slv"), 0);
+    const FrameCase shadows[] = {
+        {"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}, {"details 3 glow shadows", 3, 1, true}};
+    for (int halos : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "Glow (halos) " << halos);
+        settings[SetGlow] = halos;
+        for (int slot : {0, 2, 6, 8, 10, 12})
+            compareAt(slot, shadows, 3, halos && slot == 8 ? "fast_drawing_stacked" : "");
+    }
+}
+
+TEST_F(FastDrawing, ShadowsLookTheSameWithEveryBlockOfALongLaneCasting) {
+    // A Shadow-Dist beyond the far plane: volumes the far plane cuts, and
+    // more volumes than the stencil can count apart.
+    ASSERT_TRUE(writeLaneLevel("maps/long.slv", 2000, 30000, 1));
+    ASSERT_EQ(mode->loadLevel("maps/long.slv"), 0);
+    settings[SetGlow] = 1;
+    const FrameCase shadows[] = {{"details 3 shadows", 3, 1, false}};
+    for (int dist : {450000, 2000000}) {
+        SCOPED_TRACE(testing::Message() << "Shadow-Dist " << dist);
+        settings[SetShadowDist] = dist;
+        settings[SetDrawDist] = dist;
+        compareAt(40, shadows, 1, "");
+    }
+    settings[SetShadowDist] = defaultSettings[SetShadowDist];
+    settings[SetDrawDist] = defaultSettings[SetDrawDist];
+}
+
+TEST_F(FastDrawing, TheOffsetReachHoldsThePolygonOffsetOfThisGL) {
+    // A face drawn with the volumes' polygon offset in front of a surface
+    // counts as behind it while it is closer than the offset's reach: find
+    // where that ends on this GL, at distances across the view.
+    auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(getGLProcAddress("glGenQueries"));
+    auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(getGLProcAddress("glBeginQuery"));
+    auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(getGLProcAddress("glEndQuery"));
+    auto queryResult = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(getGLProcAddress("glGetQueryObjectuiv"));
+    auto deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(getGLProcAddress("glDeleteQueries"));
+    ASSERT_TRUE(genQueries && beginQuery && endQuery && queryResult && deleteQueries);
+    GLuint query = 0;
+    genQueries(1, &query);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    ASSERT_GT(depthBits, 0);
+    glViewport(0, 0, W, H);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, 4.0 / 3.0, 50.5, 400000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    auto square = [](double z, double half) {
+        glBegin(GL_QUADS);
+        glVertex3d(-half, -half, z);
+        glVertex3d(half, -half, z);
+        glVertex3d(half, half, z);
+        glVertex3d(-half, half, z);
+        glEnd();
+    };
+    for (double d : {500.0, 3000.0, 20000.0, 80000.0, 200000.0}) {
+        SCOPED_TRACE(testing::Message() << "distance " << d);
+        // Where the offset face starts to pass in front: a search between
+        // nothing and far beyond the reach.
+        const double reach = polygonOffsetReach(d, 50.5, depthBits, ShadowOffsetUnits);
+        auto passes = [&](double s) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            square(-d, d * 0.05);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(0.0f, ShadowOffsetUnits);
+            beginQuery(GL_SAMPLES_PASSED, query);
+            square(-(d - s), d * 0.01);
+            endQuery(GL_SAMPLES_PASSED);
+            GLuint samples = 0;
+            queryResult(query, GL_QUERY_RESULT, &samples);
+            return samples > 0;
+        };
+        ASSERT_TRUE(passes(reach)) << "a face the reach away counts as in front";
+        double behind = 0, front = reach;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (behind + front) / 2;
+            (passes(mid) ? front : behind) = mid;
+        }
+        EXPECT_GT(front, 0.0) << "the offset pushes faces back";
+        EXPECT_LT(front * 3, reach) << "the reach keeps a margin over this GL's offset of " << front;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    deleteQueries(1, &query);
+}
+
+TEST_F(FastDrawing, CampaignLevelsLookTheSameEveryWay) {
+    // The campaign player draws its shadows before the halos and its
+    // markers and opponents after them.
+    Single single;
+    screens[ScreenSingle] = &single;
+    currentScreen = &single;
+    settings[SetGlow] = 1;
+    const FrameCase cases[] = {
+        {"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}, {"details 3 glow shadows", 3, 1, true}};
+    int compared = 0;
+    for (const char* path : {"maps/starcamp/s-12-grand-tour.slv", "maps/firstcamp/s-04-fire-and-ice.slv"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(single.loadLevel(path), 0);
+        single.enter();
+        for (int i = 0; i < single.objectCount; i += 4) {
+            const Block& b = *single.levelObjects[i].block;
+            if (b.movePeriod != 0) continue;
+            single.reset();
+            Craft& c = single.craft;
+            const int dx = (b.x - b.sizeX / 2) - c.x, dy = (b.y + 150) - c.y, dz = (b.z + 500) - c.z;
+            c.x += dx;
+            c.y += dy;
+            c.z += dz;
+            c.prevX = c.x;
+            c.prevY = c.y;
+            c.prevZ = c.z;
+            c.camera.eye.x += dx;
+            c.camera.eye.y += dy;
+            c.camera.eye.z += dz;
+            for (int s = 0; s < 6; ++s) {
+                single.stepAccumulator = 0;
+                single.update(22);
+            }
+            for (SmokePuff& puff : c.puffs) puff.expiry = INT32_MAX;
+            for (const FrameCase& fc : cases) {
+                SCOPED_TRACE(testing::Message() << "slot " << i << ", " << fc.name);
+                apply(fc);
+                const std::vector<unsigned char> plain = frame(true);
+                const std::vector<unsigned char> fast = frame(false);
+                std::string first;
+                EXPECT_EQ(0, differences(plain, fast, &first)) << "the fast picture differs, " << first;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 18) << "both levels compared at several points";
+    currentScreen = mode;
+    screens[ScreenSingle] = nullptr;
 }
