@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,11 @@
 #include "fixtures/engine/fixture_files.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator replaces the C library's (no header with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -418,6 +424,49 @@ TEST_F(TextureTableTest, UploadConvertsAnySurfaceIntoTheBoundTexture) {
             EXPECT_EQ(p.a, 255);
         }
     glDeleteTextures(1, &name);
+    SDL_FreeSurface(s);
+}
+
+// The bytes the process has taken from the heap and not given back: the GL
+// driver keeps a texture's storage there.
+double heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
+}
+
+TEST_F(TextureTableTest, AnUploadLeavesOneCopyOfItsLevelsInTheDriver) {
+    // 512 x 512: 1 MiB at level 0, a third more for the smaller levels.
+    const int size = 512;
+    const double level0 = size * size * 4.0;
+    struct Case {
+        bool mipmaps;
+        double most;  // the storage allowed, in level-0 sizes
+    };
+    const Case cases[] = {{true, 1.5}, {false, 1.15}};
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->pitch, size * 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mipmaps ? "mipmapped" : "level 0 only");
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glFinish();
+        const double before = heapInUse();
+        ASSERT_TRUE(uploadSurfaceRGBA(s, c.mipmaps));
+        const double held = heapInUse() - before;
+        // A second copy of level 0 (kept until the texture's first draw)
+        // would add another 1.0.
+        EXPECT_GE(held, 0.9 * level0) << "the driver's storage does not show in the heap";
+        EXPECT_LE(held, c.most * level0);
+        glDeleteTextures(1, &name);
+        glFinish();
+    }
     SDL_FreeSurface(s);
 }
 
