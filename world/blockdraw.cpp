@@ -1,4 +1,5 @@
 // Block drawing: plain, bevelled and rounded boxes, textures, frames, pulse.
+#include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
@@ -124,28 +125,39 @@ void roundedBox(const Block& block, const Box& b) {
     const int x = block.sizeX, y = block.sizeY, z = block.sizeZ;
     const int low = 50 - y;
     const float lx = sx, lz = sz, ly = sy - 100;
-    drawRoundEdge(0, 0, 0, Vec3{0, -50, 0}, block.tilesX, lx);
-    drawRoundEdge(0, 0, -1, Vec3{0, low, 0}, block.tilesX, lx);
-    drawRoundEdge(0, 0, 1, Vec3{0, -50, z}, block.tilesX, lx);
-    drawRoundEdge(0, 0, 2, Vec3{0, low, z}, block.tilesX, lx);
     // The top edges along the x sides are centred at y = -50 like the others:
     // one unit lower they would leave a slit under the top's x edges.
-    drawRoundEdge(1, 0, 0, Vec3{-x, -50, 0}, block.tilesZ, lz);
-    drawRoundEdge(1, 1, 0, Vec3{-x, low, 0}, block.tilesZ, lz);
-    drawRoundEdge(-1, 0, 0, Vec3{0, -50, z}, block.tilesZ, lz);
-    drawRoundEdge(-1, -1, 0, Vec3{0, low, z}, block.tilesZ, lz);
-    drawRoundEdge(0, 1, 0, Vec3{-x, -50, 0}, block.tilesY, ly);
-    drawRoundEdge(0, -1, 0, Vec3{0, low, 0}, block.tilesY, ly);
-    drawRoundEdge(2, -1, 0, Vec3{0, -50, z}, block.tilesY, ly);
-    drawRoundEdge(2, 1, 0, Vec3{-x, low, z}, block.tilesY, ly);
-    drawRoundCorner(0, 0, 0, Vec3{-x, -50, 0});
-    drawRoundCorner(0, 1, 0, Vec3{-x, low, 0});
-    drawRoundCorner(-1, 0, 0, Vec3{0, -50, 0});
-    drawRoundCorner(0, 2, 0, Vec3{0, low, 0});
-    drawRoundCorner(1, 2, 0, Vec3{0, low, z});
-    drawRoundCorner(2, 0, 0, Vec3{0, -50, z});
-    drawRoundCorner(1, 0, 0, Vec3{-x, -50, z});
-    drawRoundCorner(-2, 2, 0, Vec3{-x, low, z});
+    const RoundPart pieces[20] = {
+        {false, 0, 0, 0, Vec3{0, -50, 0}, block.tilesX, lx},
+        {false, 0, 0, -1, Vec3{0, low, 0}, block.tilesX, lx},
+        {false, 0, 0, 1, Vec3{0, -50, z}, block.tilesX, lx},
+        {false, 0, 0, 2, Vec3{0, low, z}, block.tilesX, lx},
+        {false, 1, 0, 0, Vec3{-x, -50, 0}, block.tilesZ, lz},
+        {false, 1, 1, 0, Vec3{-x, low, 0}, block.tilesZ, lz},
+        {false, -1, 0, 0, Vec3{0, -50, z}, block.tilesZ, lz},
+        {false, -1, -1, 0, Vec3{0, low, z}, block.tilesZ, lz},
+        {false, 0, 1, 0, Vec3{-x, -50, 0}, block.tilesY, ly},
+        {false, 0, -1, 0, Vec3{0, low, 0}, block.tilesY, ly},
+        {false, 2, -1, 0, Vec3{0, -50, z}, block.tilesY, ly},
+        {false, 2, 1, 0, Vec3{-x, low, z}, block.tilesY, ly},
+        {true, 0, 0, 0, Vec3{-x, -50, 0}, 0, 0},
+        {true, 0, 1, 0, Vec3{-x, low, 0}, 0, 0},
+        {true, -1, 0, 0, Vec3{0, -50, 0}, 0, 0},
+        {true, 0, 2, 0, Vec3{0, low, 0}, 0, 0},
+        {true, 1, 2, 0, Vec3{0, low, z}, 0, 0},
+        {true, 2, 0, 0, Vec3{0, -50, z}, 0, 0},
+        {true, 1, 0, 0, Vec3{-x, -50, z}, 0, 0},
+        {true, -2, 2, 0, Vec3{-x, low, z}, 0, 0},
+    };
+    // One call for all of them; the plain way places each with a matrix.
+    if (!plainDrawing) {
+        drawRoundPieces(pieces, 20);
+        return;
+    }
+    for (const RoundPart& p : pieces) {
+        if (p.corner) drawRoundCorner(p.turnY, p.turnZ, p.turnX, p.position);
+        else drawRoundEdge(p.turnY, p.turnZ, p.turnX, p.position, p.texRepeat, p.length);
+    }
 }
 
 }  // namespace
