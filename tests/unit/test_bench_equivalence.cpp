@@ -86,8 +86,9 @@ public:
         auto mix = [&h](uint32_t x) { h = (h ^ x) * 1099511628211ULL; };
         for (int i = 0; i < count; ++i) {
             const Block& b = *slots[i].block;
+            const float phase = b.pulsePhase;
             uint32_t pulse;
-            std::memcpy(&pulse, &b.pulsePhase, sizeof pulse);
+            std::memcpy(&pulse, &phase, sizeof pulse);
             mix(static_cast<uint32_t>(b.moving));
             mix(static_cast<uint32_t>(b.moveCounter));
             mix(static_cast<uint32_t>(b.changeTimer));
