@@ -473,6 +473,35 @@ TEST_F(WalkEquivalence, ShippedMapsDrivenByTheirScripts) {
     EXPECT_GT(maps, 0);
 }
 
+TEST_F(WalkEquivalence, CampaignLevelsDrivenByRandomKeys) {
+    // The shipped campaigns' levels (lifts, ferries, switch yards) in the
+    // time attack's step.
+    std::vector<std::string> levels;
+    DIR* maps = opendir(MapData.c_str());
+    ASSERT_NE(maps, nullptr);
+    while (dirent* e = readdir(maps)) {
+        const std::string folder = e->d_name;
+        if (folder.find("camp") == std::string::npos || folder.find('.') != std::string::npos) continue;
+        DIR* dir = opendir((MapData + folder).c_str());
+        if (!dir) continue;
+        while (dirent* f = readdir(dir)) {
+            const std::string name = f->d_name;
+            if (name.rfind("s-", 0) == 0 && name.find(".slv") != std::string::npos)
+                levels.push_back(MapData + folder + "/" + name);
+        }
+        closedir(dir);
+    }
+    closedir(maps);
+    std::sort(levels.begin(), levels.end());
+    EXPECT_GT(levels.size(), 10u);
+    uint32_t seed = 100;
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        const int steps = 4000;
+        EXPECT_EQ(compareRuns(level, randomKeys(seed++, steps), steps), steps);
+    }
+}
+
 TEST_F(WalkEquivalence, LongBusyLevelsDrivenByRandomKeys) {
     const struct {
         int blocks;
