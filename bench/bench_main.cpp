@@ -651,7 +651,7 @@ int main(int argc, char** argv) {
     // 2 and 3 on generated levels.
     struct LengthResult {
         int blocks;
-        int advanced;  // movers and Hurt blocks: the slots the world step visits
+        int advanced;  // movers and Hurt blocks: the blocks that follow the level's clock
         const char* where;
         Stat step, frameLight, frameFull, frameWalks;
     };

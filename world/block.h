@@ -1,5 +1,10 @@
 // Blocks, level slots and the block flags.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
 #include "engine/counts.h"
 
 // A point, size or repeat count in integer world units, passed by value.
@@ -105,6 +110,82 @@ const int ShadowLength = 100000;
 // it. The modes reset and advance it.
 extern int animationTick;
 
+// The one step of the Hurt pulse: back to 0 above 2, else the step added in
+// double precision and stored as float.
+inline float pulseAfterStep(float pulsePhase, double pulseStep) {
+    if (pulsePhase > 2.0f) return 0.0f;
+    return static_cast<float>(static_cast<double>(pulsePhase) + pulseStep);
+}
+
+// The world steps of a mode's level (world/modelevel.h). The movers and Hurt
+// blocks of the level follow it: the world step only counts, and a block's
+// mover counter, motion and pulse are brought to the count when they are
+// read or written. Shared by the mode level and its blocks, and freed when
+// the last of them lets go of it.
+struct WorldClock {
+    uint32_t steps = 0;
+    int holders = 0;
+    // The pulse step of the steps counted (set by the first world step, and
+    // again whenever a world step takes another), and the pulse from 0 over
+    // one cycle with it: pulseCycle[i] is the pulse i steps after a reset.
+    // Empty when the pulse does not return to 0 within MaxPulseCycle steps:
+    // the pulse is then followed step by step.
+    bool pulseStepSet = false;
+    double pulseStep = 0.0;
+    std::vector<float> pulseCycle;
+
+    static const int MaxPulseCycle = 4096;
+    // The pulse step of the steps that follow (the cycle is made anew). The
+    // caller has brought every Hurt block that follows the clock to its
+    // count first.
+    void usePulseStep(double step);
+};
+WorldClock* holdClock(WorldClock* clock);
+void releaseClock(WorldClock* clock);
+
+// Where a block's stepped fields (moving, moveCounter, pulsePhase) stand:
+// their stored values are those of step `at` of the clock. A copy of the
+// block follows the same clock.
+struct BlockSteps {
+    WorldClock* clock = nullptr;  // null: the stored values are current
+    uint32_t at = 0;
+    bool mover = false;   // moving and moveCounter follow the clock
+    bool pulse = false;   // pulsePhase follows the clock
+    int pulseIndex = -1;  // pulsePhase is clock->pulseCycle[pulseIndex] (-1: not known)
+
+    BlockSteps() = default;
+    BlockSteps(const BlockSteps& other) : BlockSteps() { *this = other; }
+    BlockSteps& operator=(const BlockSteps& other);
+    ~BlockSteps() { releaseClock(clock); }
+};
+
+struct Block;
+enum class SteppedField { Moving, PulsePhase, MoveCounter };
+
+// A run-time field of a block that the world step advances. It reads and
+// writes like the plain value: a read gives the value at the current step of
+// the block's level, a write sets it at that step. It lives only inside its
+// block, so it cannot be copied apart from it.
+template <typename T, SteppedField Field>
+class Stepped {
+public:
+    operator T() const;
+    Stepped& operator=(T value);
+    Stepped& operator+=(T delta) { return *this = static_cast<T>(*this) + delta; }
+    Stepped& operator-=(T delta) { return *this = static_cast<T>(*this) - delta; }
+    // Its address would give the stored value without the catch up.
+    void operator&() const = delete;
+
+private:
+    friend struct Block;
+    explicit Stepped(T value) : value_(value) {}
+    Stepped(const Stepped&) = default;
+    Stepped& operator=(const Stepped&) = default;
+    const Block& block() const;
+
+    mutable T value_;
+};
+
 // An axis-aligned box of a level: spans x - sizeX .. x, y - sizeY .. y and
 // z .. z + sizeZ. Fields x .. flags are stored in level files, the rest exist
 // only at run time.
@@ -127,9 +208,12 @@ struct Block {
     int changedType; // the kind the block acts as while its change is on
     int changeTimer; // > 0 while the change is on
     int movePeriod;  // 0: not a mover; else one way takes movePeriod x 50 steps
-    int moving;      // 0 stopped, -1 running, 1 running after a landing
-    float pulsePhase;
-    int moveCounter; // 0 .. movePeriod x 500
+    Stepped<int, SteppedField::Moving> moving;  // 0 stopped, -1 running, 1 running after a landing
+    Stepped<float, SteppedField::PulsePhase> pulsePhase;
+    Stepped<int, SteppedField::MoveCounter> moveCounter;  // 0 .. movePeriod x 500
+    // The bookkeeping of the three fields above (ModeLevel::set attaches the
+    // block to its level's clock).
+    mutable BlockSteps stepState;
 
     // The textures come from the kind's row (the kind itself stays in the
     // slot); moving is -1, every other run-time and mover field 0.
@@ -147,7 +231,49 @@ struct Block {
     // colour and depth writes off, the stencil test and a polygon offset on.
     // Leaves back faces culled.
     void drawShadow(const ShadowDir* direction) const;
+
+    // Brings moving, moveCounter and pulsePhase to the current step of the
+    // block's level (reading or writing any of them does it first). Call it
+    // before changing movePeriod or the MoveOnce flag of a block in play:
+    // the steps since its fields were last brought up are counted with the
+    // period and flag as they are when they are brought up.
+    void catchUp() const {
+        if (stepState.clock && stepState.at != stepState.clock->steps) catchUpSteps();
+    }
+    // Lets the block follow clock from its current state (null: no clock,
+    // the fields then keep their values until written). mover: its counter
+    // and motion follow; pulse: its pulse follows.
+    void follow(WorldClock* clock, bool mover, bool pulse);
+
+private:
+    void catchUpSteps() const;
 };
+
+// Stepped reaches its block through its place in it.
+static_assert(std::is_standard_layout<Block>::value, "Block must keep a standard layout");
+
+template <typename T, SteppedField Field>
+inline const Block& Stepped<T, Field>::block() const {
+    const std::size_t offset = Field == SteppedField::Moving       ? offsetof(Block, moving)
+                               : Field == SteppedField::PulsePhase ? offsetof(Block, pulsePhase)
+                                                                   : offsetof(Block, moveCounter);
+    return *reinterpret_cast<const Block*>(reinterpret_cast<const char*>(this) - offset);
+}
+
+template <typename T, SteppedField Field>
+inline Stepped<T, Field>::operator T() const {
+    block().catchUp();
+    return value_;
+}
+
+template <typename T, SteppedField Field>
+inline Stepped<T, Field>& Stepped<T, Field>::operator=(T value) {
+    const Block& b = block();
+    b.catchUp();
+    value_ = value;
+    if (Field == SteppedField::PulsePhase) b.stepState.pulseIndex = -1;
+    return *this;
+}
 
 // A level slot: its kind and the block it owns.
 struct LevelObject {

@@ -20,10 +20,7 @@ CraftKeys craftKeySet(const int* settings, int set) {
 }
 
 namespace {
-void pulse(Block& b, double pulseStep) {
-    if (b.pulsePhase > 2.0f) b.pulsePhase = 0.0f;
-    else b.pulsePhase = static_cast<float>(static_cast<double>(b.pulsePhase) + pulseStep);
-}
+void pulse(Block& b, double pulseStep) { b.pulsePhase = pulseAfterStep(b.pulsePhase, pulseStep); }
 
 void advanceMover(Block& b) {
     const int full = b.movePeriod * 500;
@@ -42,15 +39,8 @@ void advanceMover(Block& b) {
     }
 }
 
-void advanceWorldOver(const LevelView& level, const WorldStep& step, const LevelIndex* index) {
-    if (index && index->built() && !step.countDownTimers) {
-        animationTick += 1;
-        for (int i : index->hurtSlots())
-            if (Block* b = level.block(i)) pulse(*b, step.pulseStep);
-        for (int i : index->movers())
-            if (Block* b = level.block(i)) advanceMover(*b);
-        return;
-    }
+// Every slot of the level, each block's fields advanced in place.
+void advanceEveryBlock(const LevelView& level, const WorldStep& step) {
     animationTick += 1;
     const int count = level.count();
     for (int i = 0; i < count; ++i) {
@@ -68,11 +58,30 @@ void advanceWorldOver(const LevelView& level, const WorldStep& step, const Level
 }
 }  // namespace
 
-void advanceWorld(const LevelView& level, const WorldStep& step) { advanceWorldOver(level, step, nullptr); }
+void advanceWorld(const LevelView& level, const WorldStep& step) { advanceEveryBlock(level, step); }
 
 void advanceWorld(const ModeLevel& level, const WorldStep& step) {
     level.check();
-    advanceWorldOver(level.view(), step, &level.index());
+    const LevelView& view = level.view();
+    if (!level.clock()) {
+        advanceEveryBlock(view, step);
+        return;
+    }
+    // The movers and Hurt blocks follow the clock.
+    animationTick += 1;
+    level.countStep(step.pulseStep);
+    for (int i : level.steppedMovers())
+        if (Block* b = view.block(i)) advanceMover(*b);
+    if (!step.countDownTimers) return;
+    const int count = view.count();
+    for (int i = 0; i < count; ++i) {
+        LevelObject* slot = view.slot(i);
+        if (!slot || !slot->block) continue;
+        Block& b = *slot->block;
+        if (b.movePeriod == 0 && b.moveCounter >= 0) b.moveCounter = 0;
+        if (slot->itemTimer > 0) slot->itemTimer -= 1;
+        if (b.changeTimer > 0) b.changeTimer -= 1;
+    }
 }
 
 namespace {

@@ -36,9 +36,10 @@ struct WorldStep {
 };
 // Every slot of the view is visited.
 void advanceWorld(const LevelView& level, const WorldStep& step = WorldStep());
-// The mode's level: with its index built (and no countdown) only the index's
-// movers and Hurt slots are visited: a block that never moves keeps its
-// counter at 0, so the world step has nothing to do for it.
+// The mode's level: with its index built the step only counts on the level's
+// clock, which its movers and Hurt blocks follow (world/modelevel.h), so it
+// costs the same on any length of level (the countdown still visits every
+// slot); without, every slot is visited.
 void advanceWorld(const ModeLevel& level, const WorldStep& step = WorldStep());
 
 class CraftRules;
