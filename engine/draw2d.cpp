@@ -13,6 +13,7 @@
 
 GLuint puffListBase = 0;
 bool plainDrawing = false;
+bool piecesByMatrix = false;
 
 float minFloat(float a, float b) { return a < b ? a : b; }
 

@@ -7,9 +7,14 @@
 extern GLuint puffListBase;
 
 // Draw every frame the plain way: without the shortcuts that give the same
-// picture faster (one composite quad, the cached background, the trimmed
-// shadow volumes). Off in the game; the tests compare both ways.
+// picture faster (the composite in one pass over the glowing tiles, the
+// cached background, shadow volumes only where they can shade, the rounded
+// pieces in one call). Off in the game; the tests compare both ways.
 extern bool plainDrawing;
+// Only the rounded pieces of blocks drawn the plain way, each with its
+// matrix, the other shortcuts kept: the pictures are then the plain ones
+// exactly (the drawing tests compare with it).
+extern bool piecesByMatrix;
 
 float minFloat(float a, float b);
 // The background over the window: the texture's picture (its middle half

@@ -346,14 +346,10 @@ struct GlowBand {
     int left, bottom, right, top;
 };
 
-// Reads the blurred glow back and finds, for each of eight bands of its
-// rows, the window rectangle over its texels that are not black: the
-// band's own window rows, and its columns with two pixels to spare on each
-// side for the stretch's rounding.
-void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
+// Reads the blurred glow (texture B) back.
+const std::vector<unsigned char>& readGlow() {
     static std::vector<unsigned char> pixels;
     const int w = bloomWidth, h = bloomHeight;
-    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
     pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -362,6 +358,16 @@ void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glPopClientAttrib();
+    return pixels;
+}
+
+bool lit(const unsigned char* texel) { return (texel[0] | texel[1] | texel[2]) != 0; }
+
+// Finds, for each of eight bands of the glow's rows, the window rectangle
+// over its texels that are not black: the band's own window rows, and its
+// columns with two pixels to spare on each side for the stretch's rounding.
+void findGlowBands(const std::vector<unsigned char>& pixels, int width, int height, std::vector<GlowBand>& bands) {
+    const int w = bloomWidth, h = bloomHeight;
     const int bandCount = std::min(8, h);
     for (int b = 0; b < bandCount; ++b) {
         const int row0 = b * h / bandCount, row1 = (b + 1) * h / bandCount;
@@ -370,7 +376,7 @@ void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
         for (int y = std::max(0, row0 - 1); y < std::min(h, row1 + 1); ++y) {
             const unsigned char* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
             for (int x = 0; x < w; ++x) {
-                if (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) {
+                if (lit(row + 3 * x)) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                 }
@@ -386,6 +392,66 @@ void findGlowBands(int width, int height, std::vector<GlowBand>& bands) {
         band.bottom = b == 0 ? 0 : static_cast<int>(scaled(row0, height, h));
         band.top = b == bandCount - 1 ? height : static_cast<int>(scaled(row1, height, h));
         bands.push_back(band);
+    }
+}
+
+// The glow is stretched over the window with nearest sampling: window pixel
+// x of size takes texel floor((x + 0.5) texels / size). The first pixel that
+// takes texel t or a later one.
+int firstPixelOfTexel(long long t, int size, int texels) {
+    // The least x with (2x + 1) texels >= 2 t size.
+    const long long numerator = 2 * t * size - texels, denominator = 2LL * texels;
+    long long x = numerator >= 0 ? (numerator + denominator - 1) / denominator : -((-numerator) / denominator);
+    return static_cast<int>(std::max(0LL, std::min<long long>(x, size)));
+}
+
+// Whether every pixel's sample lies clearly inside its texel (a 256th of a
+// texel from its edges), so that a quad over part of the window samples the
+// same texel at each pixel as the whole window's quad, whatever the rounding
+// of their interpolation.
+bool samplesClearOfTexelEdges(int size, int texels) {
+    static int cachedSize = -1, cachedTexels = -1;
+    static bool cached = false;
+    if (size == cachedSize && texels == cachedTexels) return cached;
+    // (2x + 1) texels / (2 size) in texels, against the nearest whole one.
+    const long long period = 2LL * size;
+    bool clear = true;
+    for (long long x = 0; x < size && clear; ++x) {
+        const long long r = ((2 * x + 1) * texels) % period;
+        clear = std::min(r, period - r) * 256 >= period;
+    }
+    cachedSize = size;
+    cachedTexels = texels;
+    cached = clear;
+    return clear;
+}
+
+// Window rectangles (left, bottom, right, top) that together hold every
+// pixel taking a texel that is not black, and no pixel twice: runs of
+// 4 x 4 tiles of the glow along each row of tiles.
+void findGlowTiles(const std::vector<unsigned char>& pixels, int width, int height, std::vector<GlowBand>& tiles) {
+    const int w = bloomWidth, h = bloomHeight, tile = 4;
+    for (int ty = 0; ty < h; ty += tile) {
+        const int ty1 = std::min(h, ty + tile);
+        int runStart = -1;
+        // One tile beyond the last ends the last run.
+        for (int tx = 0; tx < w + tile; tx += tile) {
+            bool any = false;
+            for (int y = ty; y < ty1 && !any && tx < w; ++y) {
+                const unsigned char* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(w) * 3];
+                for (int x = tx; x < std::min(w, tx + tile) && !any; ++x) any = lit(row + 3 * x);
+            }
+            if (any && runStart < 0) runStart = tx;
+            if (!any && runStart >= 0) {
+                GlowBand run;
+                run.left = firstPixelOfTexel(runStart, width, w);
+                run.right = firstPixelOfTexel(std::min(tx, w), width, w);
+                run.bottom = firstPixelOfTexel(ty, height, h);
+                run.top = firstPixelOfTexel(ty1, height, h);
+                if (run.right > run.left && run.top > run.bottom) tiles.push_back(run);
+                runStart = -1;
+            }
+        }
     }
 }
 
@@ -415,17 +481,33 @@ void addGlow(int width, int height) {
         glUseProgramObjectARB(compositeProgram);
         glUniform1iARB(compositeGlowLocation, 0);
         glUniform1fARB(compositeBloomLocation, static_cast<float>(bloom));
-        // Black glow adds nothing: the quad is drawn only inside the
-        // rectangles that hold glow, band by band (the scissor keeps the
-        // quad's pixels where they were).
-        std::vector<GlowBand> bands;
-        findGlowBands(width, height, bands);
-        glEnable(GL_SCISSOR_TEST);
-        for (const GlowBand& band : bands) {
-            glScissor(band.left, band.bottom, band.right - band.left, band.top - band.bottom);
+        // Black glow adds nothing. Where every pixel's sample lies clearly
+        // inside its texel, quads over just the tiles that hold glow sample
+        // what the window's quad would; else the window's quad is drawn
+        // inside the rectangles that hold glow, band by band (the scissor
+        // keeps the quad's pixels where they were).
+        const std::vector<unsigned char>& glow = readGlow();
+        std::vector<GlowBand> rects;
+        if (samplesClearOfTexelEdges(width, bloomWidth) && samplesClearOfTexelEdges(height, bloomHeight)) {
+            findGlowTiles(glow, width, height, rects);
             glBegin(GL_QUADS);
-            quadVertices(0, 0, width, height, 0, 1, 1, 0);
+            for (const GlowBand& r : rects) {
+                const float u0 = static_cast<float>(r.left) / static_cast<float>(width);
+                const float u1 = static_cast<float>(r.right) / static_cast<float>(width);
+                const float v0 = static_cast<float>(r.bottom) / static_cast<float>(height);
+                const float v1 = static_cast<float>(r.top) / static_cast<float>(height);
+                quadVertices(r.left, r.bottom, r.right, r.top, u0, u1, v1, v0);
+            }
             glEnd();
+        } else {
+            findGlowBands(glow, width, height, rects);
+            glEnable(GL_SCISSOR_TEST);
+            for (const GlowBand& band : rects) {
+                glScissor(band.left, band.bottom, band.right - band.left, band.top - band.bottom);
+                glBegin(GL_QUADS);
+                quadVertices(0, 0, width, height, 0, 1, 1, 0);
+                glEnd();
+            }
         }
         glUseProgramObjectARB(0);
     } else {

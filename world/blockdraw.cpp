@@ -150,7 +150,7 @@ void roundedBox(const Block& block, const Box& b) {
         {true, -2, 2, 0, Vec3{-x, low, z}, 0, 0},
     };
     // One call for all of them; the plain way places each with a matrix.
-    if (!plainDrawing) {
+    if (!plainDrawing && !piecesByMatrix) {
         drawRoundPieces(pieces, 20);
         return;
     }

@@ -89,6 +89,7 @@ protected:
         if (glowReady) releaseGlow();
         shadersActive = false;
         plainDrawing = false;
+        piecesByMatrix = false;
         releaseTextures();
         freeRoundGeometry();
         selectedMap = 0;
@@ -148,7 +149,8 @@ protected:
 
     // Whether the fast picture is the plain one. With Details 2 and 3 the
     // fast way places the rounded pieces of blocks on the processor, in
-    // single precision, instead of through a matrix each: their surfaces
+    // single precision, instead of through a matrix each (unless
+    // piecesByMatrix, which the tests of the other shortcuts set): their surfaces
     // move by far less than a pixel. So a pixel may differ by the rounding
     // of its light and depth: 2 levels a channel, and with the glow 2 more
     // for each time the composite adds the blurred glow (Bloom); where an
@@ -158,7 +160,7 @@ protected:
     // differ.
     static bool samePicture(const std::vector<unsigned char>& plain, const std::vector<unsigned char>& fast,
                             const FrameCase& frame, std::string* why) {
-        const bool rounded = frame.details >= 2;
+        const bool rounded = frame.details >= 2 && !piecesByMatrix;
         const int slack = 2 + (frame.glow ? 2 * std::max(0, settings[SetBloom]) : 0);
         int differing = 0;
         for (size_t i = 0; i < plain.size() / 3; ++i) {
@@ -244,6 +246,8 @@ TEST_F(FastDrawing, LongLevelLooksTheSameEveryWay) {
 }
 
 TEST_F(FastDrawing, ShadowsLookTheSameWithTheCraftFarBelowTheCourse) {
+    // The rounded pieces the plain way: nothing may differ.
+    piecesByMatrix = true;
     ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
     settings[SetGlow] = 1;
     const FrameCase shadows[] = {{"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}};
@@ -254,6 +258,8 @@ TEST_F(FastDrawing, ShadowsLookTheSameWithTheCraftFarBelowTheCourse) {
 }
 
 TEST_F(FastDrawing, GlowAddsTheSameForEveryBloom) {
+    // The rounded pieces the plain way: nothing may differ.
+    piecesByMatrix = true;
     ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
     settings[SetGlow] = 1;
     const FrameCase glow[] = {{"details 3 glow shadows", 3, 1, true}};
@@ -289,6 +295,8 @@ TEST_F(FastDrawing, TheGlowShowsAndTheFrameLeavesItsStateAsTheScreenDid) {
 }
 
 TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
+    // The rounded pieces the plain way: nothing may differ.
+    piecesByMatrix = true;
     // Window sizes from 1 x 1 to far beyond the real window, bloom sizes from
     // 1 x 1 to larger than the window: every kept picture and the composite
     // stay inside their targets, and the frame is the plain one.
@@ -297,6 +305,8 @@ TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
     };
     const SizeCase cases[] = {
         {1, 1, 256, 256}, {1, 1, 1, 1}, {W, H, 1, 1}, {W, H, 2048, 1536}, {4096, 3072, 256, 256}, {W, 1, 1, H},
+        // A bloom size that parts the window evenly, and one that does not.
+        {W, H, 512, 384}, {W, H, 300, 200},
     };
     ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
     settings[SetGlow] = 1;
@@ -324,6 +334,8 @@ TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
 }
 
 TEST_F(FastDrawing, ShadowsLookTheSameWhereBlocksStackTouchAndPassOverEachOther) {
+    // The rounded pieces the plain way: nothing may differ.
+    piecesByMatrix = true;
     // Blocks whose volumes reach other blocks in every way: stacked steps,
     // blocks side by side touching, a bar above the eye, a lift moving over
     // the lane and under a bridge, thin plates, halo blocks next to the lane
@@ -359,6 +371,8 @@ TEST_F(FastDrawing, ShadowsLookTheSameWhereBlocksStackTouchAndPassOverEachOther)
 }
 
 TEST_F(FastDrawing, ShadowsLookTheSameWithEveryBlockOfALongLaneCasting) {
+    // The rounded pieces the plain way: nothing may differ.
+    piecesByMatrix = true;
     // A Shadow-Dist beyond the far plane: volumes the far plane cuts, and
     // more volumes than the stencil can count apart.
     ASSERT_TRUE(writeLaneLevel("maps/long.slv", 2000, 30000, 1));
