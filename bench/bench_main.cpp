@@ -1,6 +1,7 @@
 // The game's benchmark: frame time of the real renderFrame with the time
 // attack on screen, the cost of one time-attack step, drawing and stepping
-// against the level's length, level loading, start-up and peak memory.
+// against the level's length, level loading, start-up and peak memory, and
+// the frame time of every shipped map in the mode that plays it.
 //
 // Runs headless (Xvfb, Mesa's software GL). Every figure is the median of
 // repeated runs with half the interquartile range as its spread, and a ratio
@@ -41,6 +42,7 @@
 #include "program/screens.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
+#include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
 #include "world/level.h"
 #include "world/round.h"
@@ -100,8 +102,7 @@ struct Plan {
 
 // ---------------------------------------------------------------- levels
 
-
-// The shipped map with the most blocks.
+// The time attack's map with the most blocks (the memory rows play it).
 std::string heaviestMap(const std::string& dataDir, int* blocks) {
     std::string best;
     int bestCount = -1;
@@ -110,7 +111,8 @@ std::string heaviestMap(const std::string& dataDir, int* blocks) {
     listDirectory(dir.c_str(), names);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".slv") != 0) continue;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".slv") != 0 || name.compare(0, 3, "ca-") == 0)
+            continue;
         std::string path = dir + "/" + name;
         LevelObject* slots = nullptr;
         int count = 0;
@@ -126,20 +128,34 @@ std::string heaviestMap(const std::string& dataDir, int* blocks) {
     return best;
 }
 
-// ------------------------------------------------------------- work dir
+// A map the game ships, as a path under the working folder, and whether the
+// campaign player plays it (else the time attack).
+struct ShippedMap {
+    std::string path;
+    bool campaign;
+};
 
-bool copyFile(const std::string& from, const std::string& to) {
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    bool ok = out != nullptr;
-    char buffer[65536];
-    size_t n;
-    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
-    std::fclose(in);
-    if (out && std::fclose(out) != 0) ok = false;
-    return ok;
+// The time attack's maps (every level file of maps/ but the castle maps)
+// and the campaigns' levels (maps/*camp*/s-*.slv), in name order.
+std::vector<ShippedMap> shippedMaps(const std::string& dataDir) {
+    std::vector<ShippedMap> maps;
+    std::vector<std::string> names;
+    listDirectory((dataDir + "/maps").c_str(), names);
+    std::sort(names.begin(), names.end());
+    auto isLevel = [](const std::string& n) { return n.size() > 4 && n.compare(n.size() - 4, 4, ".slv") == 0; };
+    for (const std::string& name : names) {
+        if (isLevel(name) && name.compare(0, 3, "ca-") != 0) maps.push_back({"maps/" + name, false});
+        if (name.find("camp") == std::string::npos || name.find('.') != std::string::npos) continue;
+        std::vector<std::string> levels;
+        if (!listDirectory((dataDir + "/maps/" + name).c_str(), levels)) continue;
+        std::sort(levels.begin(), levels.end());
+        for (const std::string& level : levels)
+            if (isLevel(level) && level.compare(0, 2, "s-") == 0) maps.push_back({"maps/" + name + "/" + level, true});
+    }
+    return maps;
 }
+
+// ------------------------------------------------------------- work dir
 
 std::string makeWorkDir(const std::string& dataDir) {
     char pattern[] = "/tmp/vantrel-bench-XXXXXX";
@@ -149,6 +165,14 @@ std::string makeWorkDir(const std::string& dataDir) {
     for (const char* sub : {"gfx", "sounds", "shaders"})
         if (symlink((dataDir + "/" + sub).c_str(), (dir + "/" + sub).c_str()) != 0) return "";
     mkdir((dir + "/maps").c_str(), 0755);
+    // The shipped maps and campaign folders, linked one by one: the
+    // benchmark writes its own levels beside them.
+    std::vector<std::string> names;
+    listDirectory((dataDir + "/maps").c_str(), names);
+    for (const std::string& name : names) {
+        if (name == "." || name == "..") continue;
+        if (symlink((dataDir + "/maps/" + name).c_str(), (dir + "/maps/" + name).c_str()) != 0) return "";
+    }
     return dir;
 }
 
@@ -174,15 +198,18 @@ public:
     void update(int) override {}
 };
 
-// Slot indices of static blocks at fractions of the level.
-std::vector<int> coursePoints(TimeAttack& ta, const std::vector<double>& fractions) {
+// Slot indices of static blocks at fractions of a level.
+std::vector<int> coursePoints(const LevelObject* slots, int count, const std::vector<double>& fractions) {
     std::vector<int> points;
     for (double f : fractions) {
-        int i = static_cast<int>(f * (ta.objectCount - 1));
-        while (i > 0 && ta.levelObjects[i].block->movePeriod != 0) --i;
+        int i = static_cast<int>(f * (count - 1));
+        while (i > 0 && slots[i].block->movePeriod != 0) --i;
         points.push_back(i);
     }
     return points;
+}
+std::vector<int> coursePoints(TimeAttack& ta, const std::vector<double>& fractions) {
+    return coursePoints(ta.levelObjects, ta.objectCount, fractions);
 }
 
 // The lane block nearest to a fraction of a generated level (x == 1000).
@@ -190,6 +217,26 @@ int lanePoint(TimeAttack& ta, double fraction) {
     int i = static_cast<int>(fraction * (ta.objectCount - 1));
     while (i > 0 && (ta.levelObjects[i].block->x != 1000 || ta.levelObjects[i].block->movePeriod != 0)) --i;
     return i;
+}
+
+// Puts the campaign player's craft on slot's block as a restart would, 500
+// into it.
+void placeSingle(Single& single, int slot) {
+    single.reset();
+    const Block& b = *single.levelObjects[slot].block;
+    Craft& c = single.craft;
+    const int dx = (b.x - b.sizeX / 2) - c.x;
+    const int dy = (b.y + 150) - c.y;
+    const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
+    c.x += dx;
+    c.y += dy;
+    c.z += dz;
+    c.prevX = c.x;
+    c.prevY = c.y;
+    c.prevZ = c.z;
+    c.camera.eye.x += dx;
+    c.camera.eye.y += dy;
+    c.camera.eye.z += dz;
 }
 
 // Milliseconds per frame of renderFrame, one value per batch.
@@ -499,12 +546,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: cannot make a working folder\n");
         return 1;
     }
+    // The shipped maps are linked into the working folder, never written.
     std::string heavyName = heavySource.substr(heavySource.rfind('/') + 1);
     std::string heavyMap = "maps/" + heavyName;
-    if (!copyFile(heavySource, heavyMap)) {
-        std::fprintf(stderr, "bench: could not copy %s\n", heavySource.c_str());
-        return 1;
-    }
+    const std::string memoryName = heavyName;
+    const std::vector<ShippedMap> maps = shippedMaps(dataDir);
     writeSettings();
     const int sizes[3] = {1000, 4000, 8000};
     for (int n : sizes) {
@@ -528,9 +574,10 @@ int main(int argc, char** argv) {
     std::printf("- driver threads (LP_NUM_THREADS): %s; load average before the run: %s\n",
                 driverThreads ? driverThreads : "the driver's choice",
                 readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
-    std::printf("- GL: %s\n", readCommand("glxinfo 2>/dev/null | grep -m1 'OpenGL version string' | sed 's/.*: //'").c_str());
-    std::printf("- heaviest shipped map: %s (%d blocks); window 1024 x 768; Draw-Dist %d, Shadow-Dist %d\n",
-                heavyName.c_str(), heavyBlocks, defaultSettings[SetDrawDist], defaultSettings[SetShadowDist]);
+    std::printf(
+        "- window 1024 x 768; Draw-Dist %d, Shadow-Dist %d; tables 1, 2 and 6 on the heaviest time-attack map "
+        "of table 7 (slowest at Details 3 + glow + shadows), table 5 on the one with the most blocks (%s, %d)\n",
+        defaultSettings[SetDrawDist], defaultSettings[SetShadowDist], heavyName.c_str(), heavyBlocks);
     if (plainDrawing) std::printf("- drawn the plain way (--plain): without the frame's shortcuts\n");
     std::printf("- every figure: median ±half the interquartile range over repeated runs\n");
     std::fflush(stdout);
@@ -559,7 +606,7 @@ int main(int argc, char** argv) {
     }
     if (plan.startupOnly) {
         printTable("4. Loading (start-up only)", {"what", "ms", "x start-up"}, startupRows(firstMs, initMs, texMs));
-        printMemory(startMb, peakMb, heavyName);
+        printMemory(startMb, peakMb, memoryName);
         std::system(("rm -rf '" + work + "'").c_str());
         return 0;
     }
@@ -572,6 +619,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     glowAvailable = shadersActive;
+    std::printf("- GL: %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    std::fflush(stdout);
     switchScreen(ScreenMenu);
     selectedMap = -1;
     TimeAttack& ta = *timeAttack();
@@ -584,11 +634,72 @@ int main(int argc, char** argv) {
     Stat baseline = stat(measureFrames(plan));
     const double baseMs = baseline.median;
 
+    // 7. Every shipped map in the mode that plays it, at Details 3 with
+    // shadows, without and with the glow: the heaviest time-attack map
+    // (slowest with everything on) is the one of tables 1 and 6.
+    const FrameSetting surveySettings[2] = {{"", 3, 1, false}, {"", 3, 1, true}};
+    Plan surveyPlan = plan;
+    if (!plan.shortMode) {
+        surveyPlan.frameRuns = 3;
+        surveyPlan.framesPerRun = 6;
+    }
+    Single& single = *static_cast<Single*>(screens[ScreenSingle]);
+    std::vector<Row> surveyRows;
+    double heaviestMs = -1;
+    for (const ShippedMap& m : maps) {
+        const bool loaded = m.campaign ? single.loadLevel(m.path.c_str()) == 0 : ta.loadLevel(m.path.c_str()) == 0;
+        if (!loaded) {
+            std::fprintf(stderr, "bench: cannot load %s\n", m.path.c_str());
+            return 1;
+        }
+        if (m.campaign) {
+            single.enter();
+            currentScreen = &single;
+        } else {
+            switchScreen(ScreenTimeAttack);
+        }
+        const std::vector<int> at =
+            m.campaign ? coursePoints(single.levelObjects, single.objectCount, {0.0, 0.25, 0.5, 0.75, 0.95})
+                       : coursePoints(ta, {0.0, 0.25, 0.5, 0.75, 0.95});
+        std::vector<std::string> cells = {m.path.substr(5), m.campaign ? "campaign" : "time attack"};
+        double withGlow = 0;
+        for (const FrameSetting& fs : surveySettings) {
+            if (fs.glow && !glowAvailable) {
+                cells.push_back("-");
+                cells.push_back("-");
+                continue;
+            }
+            applySetting(fs);
+            std::vector<double> all;
+            double worst = 0;
+            for (int p : at) {
+                if (m.campaign) placeSingle(single, p);
+                else placeCraft(ta, p);
+                std::vector<double> runs = measureFrames(surveyPlan);
+                all.insert(all.end(), runs.begin(), runs.end());
+                worst = std::max(worst, stat(runs).median);
+            }
+            const Stat st = stat(all);
+            if (fs.glow) withGlow = st.median;
+            cells.push_back(show(st, 2));
+            cells.push_back(num(worst, 2));
+        }
+        if (!m.campaign && withGlow > heaviestMs) {
+            heaviestMs = withGlow;
+            heavyName = m.path.substr(5);
+            heavyMap = m.path;
+        }
+        surveyRows.push_back({cells});
+    }
+    shadersActive = glowAvailable;
+    currentScreen = &empty;
+
     // 1. The heaviest map.
     if (ta.loadLevel(heavyMap.c_str()) != 0) {
         std::fprintf(stderr, "bench: cannot load %s\n", heavyMap.c_str());
         return 1;
     }
+    heavyBlocks = ta.objectCount;
     switchScreen(ScreenTimeAttack);
     std::vector<int> points = coursePoints(ta, {0.0, 0.25, 0.5, 0.75, 0.95});
     const FrameSetting frameSettings[] = {
@@ -756,7 +867,12 @@ int main(int argc, char** argv) {
     printTable("4. Loading", {"what", "ms", "x start-up"}, loadRows);
 
     // 5. Memory.
-    printMemory(startMb, peakMb, heavyName);
+    printMemory(startMb, peakMb, memoryName);
+
+    printTable("7. Every shipped map, craft at 5 points of its course",
+               {"map", "played in", "Details 3, shadows on ms", "worst point ms", "Details 3 + glow, shadows on ms",
+                "worst point ms"},
+               surveyRows);
 
     // The goals.
     std::printf("\n### Goals\n\n");
