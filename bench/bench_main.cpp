@@ -219,26 +219,6 @@ int lanePoint(TimeAttack& ta, double fraction) {
     return i;
 }
 
-// Puts the campaign player's craft on slot's block as a restart would, 500
-// into it.
-void placeSingle(Single& single, int slot) {
-    single.reset();
-    const Block& b = *single.levelObjects[slot].block;
-    Craft& c = single.craft;
-    const int dx = (b.x - b.sizeX / 2) - c.x;
-    const int dy = (b.y + 150) - c.y;
-    const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
-    c.x += dx;
-    c.y += dy;
-    c.z += dz;
-    c.prevX = c.x;
-    c.prevY = c.y;
-    c.prevZ = c.z;
-    c.camera.eye.x += dx;
-    c.camera.eye.y += dy;
-    c.camera.eye.z += dz;
-}
-
 // Milliseconds per frame of renderFrame, one value per batch.
 std::vector<double> measureFrames(const Plan& plan) {
     renderFrame();
@@ -673,7 +653,7 @@ int main(int argc, char** argv) {
             std::vector<double> all;
             double worst = 0;
             for (int p : at) {
-                if (m.campaign) placeSingle(single, p);
+                if (m.campaign) placeModeCraft(single, p);
                 else placeCraft(ta, p);
                 std::vector<double> runs = measureFrames(surveyPlan);
                 all.insert(all.end(), runs.begin(), runs.end());

@@ -42,13 +42,14 @@ inline bool writeLaneLevel(const char* path, int count, int liftReachBack, int l
     return writeLevelFile(path, LevelView(slots.data(), count), medals);
 }
 
-// Puts the running craft on top of slot i's block, 500 into it (or half
-// its length), with its
-// camera behind it as a restart sets it.
-inline void placeCraft(TimeAttack& ta, int slot) {
-    ta.reset();
-    const Block& b = *ta.levelObjects[slot].block;
-    Craft& c = ta.craft;
+// Puts a mode's craft (the time attack's or the campaign player's) on top of
+// slot i's block after the mode's reset, 500 into it (or half its length),
+// with its camera behind it as a restart sets it.
+template <class Mode>
+inline void placeModeCraft(Mode& mode, int slot) {
+    mode.reset();
+    const Block& b = *mode.levelObjects[slot].block;
+    Craft& c = mode.craft;
     const int dx = (b.x - b.sizeX / 2) - c.x;
     const int dy = (b.y + 150) - c.y;
     const int dz = (b.z + std::min(500, b.sizeZ / 2)) - c.z;
@@ -61,5 +62,10 @@ inline void placeCraft(TimeAttack& ta, int slot) {
     c.camera.eye.x += dx;
     c.camera.eye.y += dy;
     c.camera.eye.z += dz;
-    c.timeAttack().timerState = 2;
+}
+
+// The time attack's craft placed so, its clock running.
+inline void placeCraft(TimeAttack& ta, int slot) {
+    placeModeCraft(ta, slot);
+    ta.craft.timeAttack().timerState = 2;
 }

@@ -147,9 +147,9 @@ void drawStencilShadows(const ModeLevel& level, const Craft& craft, int shadowDi
         const WorldBox volume = shadowVolumeBox(b, ShadowLength);
         const double* lo = volume.lo;
         const double* hi = volume.hi;
-        // Only a volume below the eye, wholly before the far plane.
-        if (cutting && eye[1] > hi[1] + 1 && projection.beforeFarPlane(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) {
-            surfacesNearVolume(level, i, volume, offset, halosDrawn, extra, nearby);
+        // Only a volume wholly before the far plane.
+        if (cutting && projection.beforeFarPlane(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) {
+            surfacesNearVolume(level, i, volume, offset, halosDrawn, ownSurfacesLit(b, eye), extra, nearby);
             if (windowRects(projection, nearby, rects)) {
                 if (!rects.empty() && !scissored) glEnable(GL_SCISSOR_TEST);
                 scissored = scissored || !rects.empty();

@@ -87,8 +87,19 @@ double OffsetReach::forBox(const WorldBox& box) const {
     return polygonOffsetReach(std::sqrt(farthest), nearPlane, depthBits, units);
 }
 
+bool ownSurfacesLit(const Block& block, const double eye[3]) {
+    const Vec3 p = moverPosition(block);
+    const double x = p.x, y = p.y, z = p.z;
+    if (eye[1] > y + 1) return true;
+    const WorldBox inside = spanBox(x - block.sizeX, x, y - block.sizeY, y, z, z + block.sizeZ).grown(-1);
+    for (int a = 0; a < 3; ++a)
+        if (!(inside.lo[a] < eye[a] && eye[a] < inside.hi[a])) return false;
+    return true;
+}
+
 void surfacesNearVolume(const ModeLevel& level, int slot, const WorldBox& volume, const OffsetReach& offset,
-                        bool halosDrawn, const std::vector<WorldBox>& extra, std::vector<WorldBox>& nearby) {
+                        bool halosDrawn, bool ownSurfacesLit, const std::vector<WorldBox>& extra,
+                        std::vector<WorldBox>& nearby) {
     nearby.clear();
     // No surface farther from the eye than the volume's farthest corner plus
     // this reach can come within reach of it; a surface nearer to the eye
@@ -112,7 +123,7 @@ void surfacesNearVolume(const ModeLevel& level, int slot, const WorldBox& volume
     const int first = index.firstScanSlot(zFrom + 155);
     const int last = index.lastSlotStartingBefore(zTo + level.moverReach() + 1);
     for (int i = first; i <= last; ++i) {
-        if (i == slot) continue;
+        if (i == slot && ownSurfacesLit) continue;
         const LevelObject* other = view.slot(i);
         if (other && other->block) take(drawnBlockBox(*other, halosDrawn));
     }

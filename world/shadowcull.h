@@ -52,12 +52,19 @@ struct OffsetReach {
 };
 
 // The drawn surfaces near block slot's shadow volume (the box volume): the
-// drawn boxes of every other block of the level and the extra boxes (the
-// craft), each cut to where it comes within the offset's reach of the
-// volume. The caller keeps the whole volume unless the eye is above the
-// block's top: then the block's own surfaces take no shadow from it.
+// drawn boxes of the level's blocks and the extra boxes (the craft), each
+// cut to where it comes within the offset's reach of the volume. The block's
+// own drawn box counts unless its surfaces can take no shadow from its
+// volume (ownSurfacesLit): seen from above its top, no ray to them crosses
+// the volume first, and seen from inside the block none of them shows.
 void surfacesNearVolume(const ModeLevel& level, int slot, const WorldBox& volume, const OffsetReach& offset,
-                        bool halosDrawn, const std::vector<WorldBox>& extra, std::vector<WorldBox>& nearby);
+                        bool halosDrawn, bool ownSurfacesLit, const std::vector<WorldBox>& extra,
+                        std::vector<WorldBox>& nearby);
+
+// Whether a block's own surfaces take no shadow from its volume for an eye
+// there: the eye above its top, or inside its box (every face of the block
+// and its halo then faces away and is not drawn).
+bool ownSurfacesLit(const Block& block, const double eye[3]);
 
 // How far back, in world units at most, a polygon offset of units pushes a
 // face that lies distance from the eye, with a depth buffer of depthBits bits

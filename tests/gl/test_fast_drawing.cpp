@@ -338,8 +338,9 @@ TEST_F(FastDrawing, ShadowsLookTheSameWhereBlocksStackTouchAndPassOverEachOther)
     piecesByMatrix = true;
     // Blocks whose volumes reach other blocks in every way: stacked steps,
     // blocks side by side touching, a bar above the eye, a lift moving over
-    // the lane and under a bridge, thin plates, halo blocks next to the lane
-    // and a long block under everything.
+    // the lane and under a bridge, thin plates, halo blocks next to the lane,
+    // a long block under everything, and a high block followed by a low one
+    // (the camera of a craft at the low one's start is inside the high one).
     using vt::BlockSpec;
     const int lift = BlockFlag::Move | BlockFlag::Start | (1 << BlockFlag::PeriodShift);
     vt::writeMap("stack.slv", {
@@ -357,15 +358,23 @@ TEST_F(FastDrawing, ShadowsLookTheSameWhereBlocksStackTouchAndPassOverEachOther)
                                   {BlockKind::Plain, 1000, 900, 18000, 2000, 300, 1500},
                                   {BlockKind::Plain, 1000, -1200, 21000, 2000, 500, 8000},
                                   {BlockKind::Plain, 4000, -1200, 21000, 3000, 500, 8000},
-                                  {BlockKind::Goal, 1000, -1200, 29000, 2000, 500, 2000},
+                                  {BlockKind::Plain, 1000, 3000, 31000, 2000, 2000, 8000},
+                                  {BlockKind::Plain, 1000, 0, 39000, 2000, 500, 6000},
+                                  {BlockKind::Goal, 1000, 0, 45000, 2000, 500, 2000},
                               });
     ASSERT_EQ(mode->loadLevel("maps/stack.slv"), 0);
+    // The camera of the craft at slot 15 is inside slot 14's block.
+    placeCraft(*mode, 15);
+    const Block& high = *mode->levelObjects[14].block;
+    const Vec3 eye = mode->craft.camera.eye;
+    ASSERT_TRUE(eye.y < high.y && eye.y > high.y - high.sizeY && eye.z > high.z && eye.z < high.z + high.sizeZ)
+        << "eye at " << eye.x << " " << eye.y << " " << eye.z;
     const FrameCase shadows[] = {
         {"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}, {"details 3 glow shadows", 3, 1, true}};
     for (int halos : {1, 0}) {
         SCOPED_TRACE(testing::Message() << "Glow (halos) " << halos);
         settings[SetGlow] = halos;
-        for (int slot : {0, 2, 6, 8, 10, 12})
+        for (int slot : {0, 2, 6, 8, 10, 12, 15})
             compareAt(slot, shadows, 3, halos && slot == 8 ? "fast_drawing_stacked" : "");
     }
 }
@@ -482,23 +491,12 @@ TEST_F(FastDrawing, CampaignLevelsLookTheSameEveryWay) {
         for (int i = 0; i < single.objectCount; i += 4) {
             const Block& b = *single.levelObjects[i].block;
             if (b.movePeriod != 0) continue;
-            single.reset();
-            Craft& c = single.craft;
-            const int dx = (b.x - b.sizeX / 2) - c.x, dy = (b.y + 150) - c.y, dz = (b.z + 500) - c.z;
-            c.x += dx;
-            c.y += dy;
-            c.z += dz;
-            c.prevX = c.x;
-            c.prevY = c.y;
-            c.prevZ = c.z;
-            c.camera.eye.x += dx;
-            c.camera.eye.y += dy;
-            c.camera.eye.z += dz;
+            placeModeCraft(single, i);
             for (int s = 0; s < 6; ++s) {
                 single.stepAccumulator = 0;
                 single.update(22);
             }
-            for (SmokePuff& puff : c.puffs) puff.expiry = INT32_MAX;
+            for (SmokePuff& puff : single.craft.puffs) puff.expiry = INT32_MAX;
             for (const FrameCase& fc : cases) {
                 SCOPED_TRACE(testing::Message() << "slot " << i << ", " << fc.name);
                 apply(fc);

@@ -51,7 +51,7 @@ std::vector<WorldBox> nearOf(const Level& l, int slot, const OffsetReach& offset
                              const std::vector<WorldBox>& extra = {}) {
     std::vector<WorldBox> nearby;
     const Block& b = *l.level.view().block(slot);
-    surfacesNearVolume(l.level, slot, shadowVolumeBox(b, 2000), offset, halos, extra, nearby);
+    surfacesNearVolume(l.level, slot, shadowVolumeBox(b, 2000), offset, halos, true, extra, nearby);
     return nearby;
 }
 
@@ -210,4 +210,31 @@ TEST(ShadowCull, TheOffsetsReachGrowsWithTheDistance) {
     EXPECT_LT(polygonOffsetReach(3000, 50.5, 24, 100), polygonOffsetReach(60000, 50.5, 24, 100));
     // Without a depth buffer nothing can be told: everything is near.
     EXPECT_GT(polygonOffsetReach(10, 50.5, 0, 100), 1e100);
+}
+
+TEST(ShadowCull, ABlocksOwnSurfacesCountUnlessTheEyeIsAboveOrInsideIt) {
+    // Seen from below or beside, the block's own faces may lie in its volume
+    // (its bottom) or just beyond it: they count as near it.
+    Level l({{BlockKind::Plain, 1000, 1000, 0, 2000, 500, 2000}});
+    const Block& b = *l.level.view().block(0);
+    struct Case {
+        const char* where;
+        double eye[3];
+        bool lit;
+    };
+    const Case cases[] = {
+        {"above", {0, 1002, -5000}, true},
+        {"inside", {0, 800, 1000}, true},
+        {"below", {0, -3000, 1000}, false},
+        {"beside, level with it", {0, 800, -5000}, false},
+        {"on its top's plane", {0, 1000, -5000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(c.lit, ownSurfacesLit(b, c.eye));
+        std::vector<WorldBox> nearby;
+        surfacesNearVolume(l.level, 0, shadowVolumeBox(b, 2000), reachFrom(c.eye[0], c.eye[1], c.eye[2]), false,
+                           ownSurfacesLit(b, c.eye), {}, nearby);
+        EXPECT_EQ(c.lit ? 0u : 1u, nearby.size());
+    }
 }
