@@ -7,12 +7,14 @@
 // repeated runs with half the interquartile range as its spread, and a ratio
 // against a baseline measured in the same run.
 //
-//   vantrel_bench [--short | --profile | --startup] [--plain]
+//   vantrel_bench [--short | --profile | --startup] [--plain] [--map NAME]
 //
 // --short runs every measurement once or twice, only to prove that it still
 // runs (CI). --profile only starts up, draws a few frames and steps on the
 // longest level, for a profiler. --startup measures only the start-up and the
-// peak memory (the fresh processes of tables 4 and 5).
+// peak memory (the fresh processes of tables 4 and 5). --map runs tables 1,
+// 2 and 6 on the time attack's map NAME (of maps/) instead of the heaviest,
+// so that runs can be set side by side.
 #include <SDL/SDL.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -98,6 +100,7 @@ struct Plan {
     int stepsPerRun = 100;
     int loadRuns = 7;
     int startupRuns = 5;
+    std::string frameMap;  // tables 1, 2 and 6 on this time-attack map instead of the heaviest
 };
 
 // ---------------------------------------------------------------- levels
@@ -502,6 +505,7 @@ int main(int argc, char** argv) {
         // shortcuts.
         if (std::strcmp(argv[i], "--plain") == 0) plainDrawing = true;
         if (std::strcmp(argv[i], "--startup") == 0) plan.startupOnly = true;
+        if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc) plan.frameMap = argv[++i];
         if (std::strcmp(argv[i], "--short") == 0) {
             plan.shortMode = true;
             plan.frameRuns = 1;
@@ -660,11 +664,13 @@ int main(int argc, char** argv) {
                 worst = std::max(worst, stat(runs).median);
             }
             const Stat st = stat(all);
-            if (fs.glow) withGlow = st.median;
+            // Without the glow the heaviest map is the slowest without it.
+            if (fs.glow || !glowAvailable) withGlow = st.median;
             cells.push_back(show(st, 2));
             cells.push_back(num(worst, 2));
         }
-        if (!m.campaign && withGlow > heaviestMs) {
+        const bool chosen = plan.frameMap.empty() ? withGlow > heaviestMs : m.path == "maps/" + plan.frameMap;
+        if (!m.campaign && chosen) {
             heaviestMs = withGlow;
             heavyName = m.path.substr(5);
             heavyMap = m.path;
@@ -673,6 +679,10 @@ int main(int argc, char** argv) {
     }
     shadersActive = glowAvailable;
     currentScreen = &empty;
+    if (!plan.frameMap.empty() && heaviestMs < 0) {
+        std::fprintf(stderr, "bench: no time-attack map %s in maps/\n", plan.frameMap.c_str());
+        return 2;
+    }
 
     // 1. The heaviest map.
     if (ta.loadLevel(heavyMap.c_str()) != 0) {
