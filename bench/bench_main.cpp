@@ -237,6 +237,30 @@ std::vector<double> measureFrames(const Plan& plan) {
     return runs;
 }
 
+// The frames of measureFrames, batch by batch the fast way and the plain
+// way in turn, so that both meet the same load of the machine. Without the
+// fast way (--plain) only the plain batches, as fast.
+void measureBothWays(const Plan& plan, std::vector<double>& fast, std::vector<double>& plain) {
+    const bool onlyPlain = plainDrawing;
+    for (bool way : {true, false}) {
+        plainDrawing = way || onlyPlain;
+        renderFrame();
+        renderFrame();
+    }
+    glFinish();
+    for (int r = 0; r < plan.frameRuns; ++r) {
+        for (bool isPlain : {false, true}) {
+            if (isPlain && onlyPlain) continue;
+            plainDrawing = isPlain || onlyPlain;
+            Clock::time_point t0 = Clock::now();
+            for (int f = 0; f < plan.framesPerRun; ++f) renderFrame();
+            glFinish();
+            (isPlain ? plain : fast).push_back(secondsSince(t0) * 1000.0 / plan.framesPerRun);
+        }
+    }
+    plainDrawing = onlyPlain;
+}
+
 // Microseconds per step of the time attack's update (the common craft step
 // with the mode's hooks, ghost and clock), Forward held, from slot's block.
 std::vector<double> measureSteps(TimeAttack& ta, int slot, const Plan& plan) {
@@ -709,25 +733,40 @@ int main(int argc, char** argv) {
             continue;
         }
         applySetting(fs);
-        std::vector<double> all;
-        double worst = 0;
+        std::vector<double> all, allPlain;
+        double worst = 0, worstPlain = 0;
         for (int p : points) {
             placeCraft(ta, p);
-            std::vector<double> runs = measureFrames(plan);
+            std::vector<double> runs, runsPlain;
+            measureBothWays(plan, runs, runsPlain);
             all.insert(all.end(), runs.begin(), runs.end());
+            allPlain.insert(allPlain.end(), runsPlain.begin(), runsPlain.end());
             worst = std::max(worst, stat(runs).median);
+            if (!runsPlain.empty()) worstPlain = std::max(worstPlain, stat(runsPlain).median);
         }
         Stat s = stat(all);
         if (fs.glow && fs.shadows == 0) glowFrameMs = s.median;
-        frameRows.push_back({{fs.name, show(s, 2), num(1000.0 / s.median, 0), num(s.median / baseMs, 2),
-                              num(worst, 2), vsStep(worst)}});
+        Row row = {
+            {fs.name, show(s, 2), num(1000.0 / s.median, 0), num(s.median / baseMs, 2), num(worst, 2), vsStep(worst)}};
+        if (!allPlain.empty()) {
+            row.cells.push_back(show(stat(allPlain), 2));
+            row.cells.push_back(num(worstPlain, 2));
+        }
+        frameRows.push_back(row);
     }
     shadersActive = glowAvailable;
+    std::vector<std::string> frameHead = {"setting",       "ms per frame",   "fps",
+                                          "x empty frame", "worst point ms", "worst vs 21 ms step"};
+    if (!plainDrawing) {
+        frameHead.push_back("the plain way ms");
+        frameHead.push_back("the plain way, worst point ms");
+        for (Row& r : frameRows)
+            while (r.cells.size() < frameHead.size()) r.cells.push_back("-");
+    }
     printTable(("1. Frame time of renderFrame, time attack on " + heavyName + ", craft at " +
                 std::to_string(points.size()) + " points of the course")
                    .c_str(),
-               {"setting", "ms per frame", "fps", "x empty frame", "worst point ms", "worst vs 21 ms step"},
-               frameRows);
+               frameHead, frameRows);
 
     // 6. Where a frame's time goes, on the heaviest map.
     if (glowAvailable) {
