@@ -485,10 +485,19 @@ void addGlow(int width, int height) {
         // inside its texel, quads over just the tiles that hold glow sample
         // what the window's quad would; else the window's quad is drawn
         // inside the rectangles that hold glow, band by band (the scissor
-        // keeps the quad's pixels where they were).
-        const std::vector<unsigned char>& glow = readGlow();
+        // keeps the quad's pixels where they were). A glow image larger
+        // than the window would cost more to read back than it saves: the
+        // window's quad.
+        const bool readBack =
+            static_cast<long long>(bloomWidth) * bloomHeight <= static_cast<long long>(width) * height;
+        static const std::vector<unsigned char> none;
+        const std::vector<unsigned char>& glow = readBack ? readGlow() : none;
         std::vector<GlowBand> rects;
-        if (samplesClearOfTexelEdges(width, bloomWidth) && samplesClearOfTexelEdges(height, bloomHeight)) {
+        if (!readBack) {
+            glBegin(GL_QUADS);
+            quadVertices(0, 0, width, height, 0, 1, 1, 0);
+            glEnd();
+        } else if (samplesClearOfTexelEdges(width, bloomWidth) && samplesClearOfTexelEdges(height, bloomHeight)) {
             findGlowTiles(glow, width, height, rects);
             glBegin(GL_QUADS);
             for (const GlowBand& r : rects) {

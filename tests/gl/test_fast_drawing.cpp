@@ -304,9 +304,17 @@ TEST_F(FastDrawing, WindowAndBloomSizesAtTheirBoundsStayInsideEveryTarget) {
         int width, height, bloomWidth, bloomHeight;
     };
     const SizeCase cases[] = {
-        {1, 1, 256, 256}, {1, 1, 1, 1}, {W, H, 1, 1}, {W, H, 2048, 1536}, {4096, 3072, 256, 256}, {W, 1, 1, H},
-        // A bloom size that parts the window evenly, and one that does not.
-        {W, H, 512, 384}, {W, H, 300, 200},
+        {1, 1, 256, 256},
+        {1, 1, 1, 1},
+        {W, H, 1, 1},
+        {W, H, 2048, 1536},
+        {4096, 3072, 256, 256},
+        {W, 1, 1, H},
+        // A bloom size that parts the window evenly, one that does not, and
+        // one far larger than the window.
+        {W, H, 512, 384},
+        {W, H, 300, 200},
+        {W, H, 4100, 4100},
     };
     ASSERT_EQ(mode->loadLevel("maps/09-gauntlet.slv"), 0);
     settings[SetGlow] = 1;
