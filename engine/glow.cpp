@@ -96,8 +96,8 @@ bool fetchEntryPoints() {
            fetch(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT");
 }
 
-// One glow target: nearest filtering, clamped, bloom size, no data.
-GLuint createGlowTexture() {
+// One glow target: nearest filtering, clamped, width x height, no data.
+GLuint createGlowTexture(int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -105,8 +105,19 @@ GLuint createGlowTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bloomWidth, bloomHeight, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
     return texture;
+}
+
+// The size the render targets are made with: the bloom size where a target
+// can have it, else 0, so that the framebuffer is incomplete and the glow
+// goes off. A size beyond the driver's largest is never handed to it (a
+// "Bloomh" of 2000000000 crashed the software driver).
+int glowTargetSize(int size) {
+    GLint largestTexture = 0, largestRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &largestRenderbuffer);
+    return size >= 1 && size <= std::min(largestTexture, largestRenderbuffer) ? size : 0;
 }
 
 // Builds one program from one fragment shader file and looks up its
@@ -206,17 +217,18 @@ int loadExtensions() {
 }
 
 int createGlowTargets() {
+    const int width = glowTargetSize(bloomWidth), height = glowTargetSize(bloomHeight);
     glGenFramebuffersEXT(1, &glowFramebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
 
     glGenRenderbuffersEXT(1, &glowDepthBuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, glowDepthBuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, bloomWidth, bloomHeight);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                  glowDepthBuffer);
 
-    glowTextureA = createGlowTexture();
-    glowTextureB = createGlowTexture();
+    glowTextureA = createGlowTexture(width, height);
+    glowTextureB = createGlowTexture(width, height);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, glowTextureA, 0);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT, GL_TEXTURE_2D, glowTextureB, 0);
 

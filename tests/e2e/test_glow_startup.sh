@@ -8,6 +8,11 @@
 #    glow message and the game runs with the glow.
 # 3. With Bloom = 2000000000 and Details 3 the game still draws and quits on
 #    Escape (the count of composite passes is bounded).
+# 4. With a bloom size no render target can have (Bloomw or Bloomh of 0,
+#    below 0, or beyond the driver's largest texture), start-up prints the
+#    framebuffer's status and "Could not create rendertargets. Shaders are
+#    deactivated." once, and the game draws without the glow and quits on
+#    Escape with status 0.
 # Every wait is for a condition, within a generous limit.
 set -u
 binary=$(realpath "$1")
@@ -48,7 +53,7 @@ fi
 # settings.ini: windowed 1024 x 768, sound off, the given Details and Bloom
 # (default 3).
 source "$(dirname "$0")/settings_file.sh"
-write_settings() { settings_file 1024 768 1 0 0 "$1" "${2:-3}" >settings.ini; }
+write_settings() { settings_file 1024 768 1 0 0 "$1" "${2:-3}" "${3:-256}" "${4:-256}" >settings.ini; }
 
 # Runs the program until it has drawn its first frame (start-up, with the
 # glow set-up and its messages, is done by then), takes a screenshot, then
@@ -133,6 +138,21 @@ echo "--- with Bloom = 2000000000:"; printf '%s\n' "$out"; cat err.txt
 [ "$quit" = 1 ] || fail "Escape did not end the game with a huge Bloom within $limit s"
 [ "$quit" = 0 ] || [ "$status" = 0 ] || fail "with a huge Bloom the game ended with status $status, not 0"
 drawn "$artefacts/glow_e2e_bloom_huge.png" || fail "nothing drawn with a huge Bloom"
+
+for size in "-5 -5" "0 256" "256 2000000000"; do
+  read -r bw bh <<<"$size"
+  write_settings 3 3 "$bw" "$bh"
+  run_game "glow_e2e_bloom_size_${bw}_${bh}"
+  echo "--- with Bloomw = $bw, Bloomh = $bh:"; printf '%s\n' "$out"; cat err.txt
+  [ "$alive" = 1 ] || fail "bloom size $bw x $bh: the game did not keep running (exit status $status)"
+  [ "$(count 'Could not create rendertargets. Shaders are deactivated.')" = 1 ] ||
+    fail "bloom size $bw x $bh: expected the render-target message exactly once"
+  printf '%s\n' "$out" | grep -q '^Framebuffer incomplete' ||
+    fail "bloom size $bw x $bh: the framebuffer's status was not printed"
+  [ "$quit" = 1 ] && [ "$status" = 0 ] ||
+    fail "bloom size $bw x $bh: Escape did not end the game with status 0 (status $status)"
+  drawn "$artefacts/glow_e2e_bloom_size_${bw}_${bh}.png" || fail "bloom size $bw x $bh: nothing drawn"
+done
 
 [ "$failed" = 0 ] && echo "PASS"
 exit "$failed"

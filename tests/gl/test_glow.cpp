@@ -257,16 +257,29 @@ TEST_F(GlowTest, MissingOrBrokenShaderPrintsItsLogAndKeepsTheGlowOn) {
     }
 }
 
-TEST_F(GlowTest, ZeroBloomSizeGivesAnIncompleteFramebuffer) {
-    releaseGlow();
-    bloomWidth = 0;
-    bloomHeight = 0;
-    testing::internal::CaptureStdout();
-    const int result = createGlowTargets();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    EXPECT_EQ(-1, result);
-    EXPECT_EQ(0u, printed.rfind("Framebuffer incomplete", 0)) << printed;
+TEST_F(GlowTest, BloomSizesNoTargetCanHoldGiveAnIncompleteFramebuffer) {
+    // "Bloomw" and "Bloomh" are read as they stand: a size that no render
+    // target can have switches the glow off, and is never handed to the
+    // driver (a height of 2000000000 crashed it).
+    struct Case {
+        int width, height;
+    };
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const Case cases[] = {{0, 0}, {0, 256}, {-5, -5}, {256, -1}, {largest + 1, 256}, {256, 2000000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        releaseGlow();
+        bloomWidth = c.width;
+        bloomHeight = c.height;
+        testing::internal::CaptureStdout();
+        const int result = createGlowTargets();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ(0u, printed.rfind("Framebuffer incomplete", 0)) << printed;
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    }
     bloomWidth = bloomHeight = 256;
 }
 
