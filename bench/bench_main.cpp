@@ -45,6 +45,8 @@
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "singleplayer/single.h"
+#include "singleplayer/singleplcsel.h"
+#include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
 #include "world/level.h"
 #include "world/round.h"
@@ -114,8 +116,7 @@ std::string heaviestMap(const std::string& dataDir, int* blocks) {
     listDirectory(dir.c_str(), names);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".slv") != 0 || name.compare(0, 3, "ca-") == 0)
-            continue;
+        if (!isTimeAttackMap(name.c_str())) continue;
         std::string path = dir + "/" + name;
         LevelObject* slots = nullptr;
         int count = 0;
@@ -138,22 +139,21 @@ struct ShippedMap {
     bool campaign;
 };
 
-// The time attack's maps (every level file of maps/ but the castle maps)
-// and the campaigns' levels (maps/*camp*/s-*.slv), in name order.
+// The time attack's maps and the campaigns' levels, as the map list and the
+// campaign lists find them, in name order.
 std::vector<ShippedMap> shippedMaps(const std::string& dataDir) {
     std::vector<ShippedMap> maps;
     std::vector<std::string> names;
     listDirectory((dataDir + "/maps").c_str(), names);
     std::sort(names.begin(), names.end());
-    auto isLevel = [](const std::string& n) { return n.size() > 4 && n.compare(n.size() - 4, 4, ".slv") == 0; };
     for (const std::string& name : names) {
-        if (isLevel(name) && name.compare(0, 3, "ca-") != 0) maps.push_back({"maps/" + name, false});
-        if (name.find("camp") == std::string::npos || name.find('.') != std::string::npos) continue;
+        if (isTimeAttackMap(name.c_str())) maps.push_back({"maps/" + name, false});
+        if (!isCampaignFolder(name.c_str())) continue;
         std::vector<std::string> levels;
         if (!listDirectory((dataDir + "/maps/" + name).c_str(), levels)) continue;
         std::sort(levels.begin(), levels.end());
         for (const std::string& level : levels)
-            if (isLevel(level) && level.compare(0, 2, "s-") == 0) maps.push_back({"maps/" + name + "/" + level, true});
+            if (isCampaignLevel(level.c_str())) maps.push_back({"maps/" + name + "/" + level, true});
     }
     return maps;
 }

@@ -111,17 +111,6 @@ bool WindowProjection::beforeFarPlane(double x0, double y0, double z0, double x1
     return true;
 }
 
-double WindowProjection::farthestCorner(double x0, double y0, double z0, double x1, double y1, double z1) const {
-    double farthest = 0;
-    for (int i = 0; i < 8; ++i) {
-        double p[3];
-        corner(i, x0, y0, z0, x1, y1, z1, p);
-        const double dx = p[0] - eye_[0], dy = p[1] - eye_[1], dz = p[2] - eye_[2];
-        farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy + dz * dz));
-    }
-    return farthest;
-}
-
 WindowRect WindowRect::joined(const WindowRect& o) const {
     if (empty()) return o;
     if (o.empty()) return *this;

@@ -41,13 +41,10 @@ public:
     // Every corner of the box lies in front of the far plane (a millionth of
     // the depth range to spare).
     bool beforeFarPlane(double x0, double y0, double z0, double x1, double y1, double z1) const;
-    // The eye's distance to the farthest corner of the box.
-    double farthestCorner(double x0, double y0, double z0, double x1, double y1, double z1) const;
     // The projection's near plane (0 when it is not a perspective one).
     double nearPlane() const { return near_; }
     // The eye in world units.
     const double* eye() const { return eye_; }
-    const int* viewport() const { return viewport_; }
 
 private:
     double matrix_[16];  // projection x model-view
