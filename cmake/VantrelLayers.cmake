@@ -50,11 +50,12 @@ set(VANTREL_ENGINE_SOURCES
   engine/text.cpp
   engine/textures.cpp
   engine/video.cpp
-  world/round.cpp
+  engine/roundtables.cpp
   ${VANTREL_PLATFORM_SOURCES})
 
 set(VANTREL_DRAW_SOURCES
   world/blockdraw.cpp
+  world/round.cpp
   world/craftmodel.cpp
   world/markers.cpp
   world/scenedraw.cpp

@@ -3,9 +3,9 @@
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
+#include "engine/roundtables.h"
 #include "engine/textures.h"
 #include "engine/video.h"
-#include "world/round.h"
 
 int runGame(void (*createScreens)()) {
     // SDL's tick count starts at SDL_Init, inside initVideo; read before it,

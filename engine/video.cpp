@@ -10,11 +10,11 @@
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/options.h"
+#include "engine/roundtables.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "engine/textures.h"
-#include "world/round.h"
 
 GLuint titleTexture = 0;
 

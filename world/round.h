@@ -1,17 +1,8 @@
-// Rounded edges and corners: the tables built at start-up and the pieces the
-// block drawing and the title block use.
+// Rounded edges and corners: the pieces the block drawing and the title
+// block use, made from the tables of engine/roundtables.h.
 #pragma once
+#include "engine/roundtables.h"
 #include "world/block.h"
-
-// 5 points (y, z): a quarter circle of radius 50 from (0, -50) to (50, 0).
-extern float* edgeProfile;
-// 35 vertices (x, y, z) of a sphere octant of radius 50 (+y, -x, -z).
-extern float* cornerMesh;
-
-// Allocates and fills edgeProfile and cornerMesh (once, in video set-up).
-void buildRoundGeometry();
-// Frees them (shut-down).
-void freeRoundGeometry();
 
 // One quarter cylinder of radius 50 along -x from 0 to -length, turned by
 // turnX, turnZ, turnY quarter turns and placed at position.
