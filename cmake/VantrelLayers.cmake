@@ -99,7 +99,11 @@ set(VANTREL_MODES_SOURCES
   twoplayer/splitscreen.cpp
   editor/leveled.cpp
   editor/leveled_draw.cpp
-  editor/leveled_rules.cpp)
+  editor/leveled_rules.cpp
+  editor/leveled_camera.cpp
+  editor/leveled_dialogs.cpp
+  editor/leveled_files.cpp
+  editor/leveled_tools.cpp)
 
 set(VANTREL_PROGRAM_SOURCES
   program/screens.cpp)

@@ -1,8 +1,10 @@
 // The level editor's state and the rules it follows, without any drawing:
-// the camera, the folder listing, placing, sizing, moving and deleting
-// blocks, the dialogs and their flags, and the level files. The screen
-// (leveled.cpp) feeds these with the keys and with the world points that its
-// picking found; the drawing (leveled_draw.cpp) reads the state.
+// the camera (leveled_camera.cpp), placing, sizing, moving and deleting
+// blocks (leveled_tools.cpp), the dialogs and their flags
+// (leveled_dialogs.cpp), the folder listing and the level files
+// (leveled_files.cpp), and the keys of every mode (leveled_rules.cpp). The
+// screen (leveled.cpp) feeds these with the keys and with the world points
+// that its picking found; the drawing (leveled_draw.cpp) reads the state.
 #pragma once
 #include <cstddef>
 #include <string>
