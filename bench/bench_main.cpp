@@ -315,23 +315,44 @@ public:
     const char* modeName() const { return campaign_ ? "campaign player" : "time attack"; }
     int count() const { return campaign_ ? single_.objectCount : ta_.objectCount; }
     const ModeLevel& level() const { return campaign_ ? single_.modeLevel : ta_.modeLevel; }
+    // Five points of the course (slots of static blocks), and in a campaign
+    // level each launcher's ball game (as -1 - the launcher's slot).
     std::vector<int> points() const {
-        return coursePoints(campaign_ ? single_.levelObjects : ta_.levelObjects, count(), {0.0, 0.25, 0.5, 0.75, 0.95});
+        std::vector<int> at =
+            coursePoints(campaign_ ? single_.levelObjects : ta_.levelObjects, count(), {0.0, 0.25, 0.5, 0.75, 0.95});
+        for (int i = 0; campaign_ && i < single_.objectCount; ++i)
+            if (BlockFlag::has(single_.levelObjects[i].block->flags, BlockFlag::Launcher)) at.push_back(-1 - i);
+        return at;
     }
-    // The craft on slot's block, as a restart leaves it there.
-    void place(int slot) {
-        if (campaign_) placeModeCraft(single_, slot);
-        else placeCraft(ta_, slot);
+    // What the points are, for the tables' titles.
+    static std::string pointsText(const std::vector<int>& at) {
+        const size_t games = static_cast<size_t>(std::count_if(at.begin(), at.end(), [](int p) { return p < 0; }));
+        std::string text = "craft at " + std::to_string(at.size() - games) + " points of the course";
+        if (games > 0) text += " and " + std::to_string(games) + (games == 1 ? " ball game" : " ball games");
+        return text;
     }
-    // Microseconds per step of the mode's update from slot's block.
-    std::vector<double> steps(int slot, const Plan& plan) {
-        if (!campaign_) return measureSteps(ta_, slot, plan);
+    // The craft on a point's block as a restart leaves it there; in a
+    // campaign level with its computer craft in play in front of it, or
+    // playing the point's ball game.
+    void place(int point) {
+        if (!campaign_) {
+            placeCraft(ta_, point);
+        } else if (point < 0) {
+            showBallGame(single_, -1 - point);
+        } else {
+            placeModeCraft(single_, point);
+            showComputerCraft(single_);
+        }
+    }
+    // Microseconds per step of the mode's update from a point.
+    std::vector<double> steps(int point, const Plan& plan) {
+        if (!campaign_) return measureSteps(ta_, point, plan);
         // Without the level list the goal stores no result and leaves the
         // screen as it is, so that a run reaching it goes on stepping.
         Gamestate* list = screens[ScreenSinglePlSel];
         screens[ScreenSinglePlSel] = nullptr;
         std::vector<double> runs = measureModeSteps(
-            single_, [this, slot] { placeModeCraft(single_, slot); }, plan);
+            single_, [this, point] { place(point); }, plan);
         screens[ScreenSinglePlSel] = list;
         currentScreen = &single_;
         return runs;
@@ -815,8 +836,8 @@ int main(int argc, char** argv) {
         for (Row& r : frameRows)
             while (r.cells.size() < frameHead.size()) r.cells.push_back("-");
     }
-    printTable(("1. Frame time of renderFrame, " + std::string(played.modeName()) + " on " + frameName + ", craft at " +
-                std::to_string(points.size()) + " points of the course")
+    printTable(("1. Frame time of renderFrame, " + std::string(played.modeName()) + " on " + frameName + ", " +
+                PlayedMap::pointsText(points))
                    .c_str(),
                frameHead, frameRows);
 
@@ -825,7 +846,7 @@ int main(int argc, char** argv) {
         applySetting({"", 3, 1, true});
         std::vector<Row> passRows = passBreakdown(played, points, plan.shortMode ? 1 : 10);
         printTable(("6. Where the time of a Details 3 + glow + shadows frame goes, " + frameName + ", " +
-                    std::to_string(points.size()) + " points")
+                    PlayedMap::pointsText(points))
                        .c_str(),
                    {"pass", "ms", "share"}, passRows);
         shadersActive = glowAvailable;
@@ -902,7 +923,7 @@ int main(int argc, char** argv) {
     shadersActive = glowAvailable;
     const double stepBase = lengths[0].step.median;
     stepRows.push_back({{frameName + " (" + std::string(played.campaign() ? "campaign player, " : "") +
-                             std::to_string(frameBlocks) + " blocks), " + std::to_string(points.size()) + " points",
+                             std::to_string(frameBlocks) + " blocks), " + PlayedMap::pointsText(points),
                          std::to_string(heavyAdvanced), show(heavyStep, 2), "-",
                          glowFrameMs > 0 ? num(heavyStep.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     for (const LengthResult& r : lengths)
@@ -950,10 +971,12 @@ int main(int argc, char** argv) {
     // 5. Memory.
     printMemory(startMb, peakMb, memoryName);
 
-    printTable("7. Every shipped map, craft at 5 points of its course",
-               {"map", "played in", "Details 3, shadows on ms", "worst point ms", "Details 3 + glow, shadows on ms",
-                "worst point ms"},
-               surveyRows);
+    printTable(
+        "7. Every shipped map, craft at 5 points of its course (in a campaign level its computer craft in "
+        "play in front of it) and at each ball game",
+        {"map", "played in", "Details 3, shadows on ms", "worst point ms", "Details 3 + glow, shadows on ms",
+         "worst point ms"},
+        surveyRows);
 
     // The goals.
     std::printf("\n### Goals\n\n");
