@@ -538,7 +538,7 @@ TEST_F(FastDrawing, CampaignOpponentsLookTheSameEveryWay) {
         const char* shot;
     };
     const OpponentCase cases[] = {
-        {"rival", "maps/firstcamp/s-04-fire-and-ice.slv", BlockFlag::RivalTrigger, "fast_drawing_rival"},
+        {"rival", "maps/firstcamp/s-04-fire-ice.slv", BlockFlag::RivalTrigger, "fast_drawing_rival"},
         {"bonus craft", "maps/firstcamp/s-02-little-hops.slv", BlockFlag::BonusTrigger, "fast_drawing_bonus"},
         {"ball game", "maps/firstcamp/s-05-flip-side.slv", BlockFlag::Launcher, "fast_drawing_ball_game"},
     };
