@@ -3,6 +3,7 @@
 // campaign's progress file "maps/<folder>/single.stat".
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/gamestate.h"
 
@@ -53,14 +54,20 @@ public:
     void draw() override;
     void update(int ms) override;
 
-    // Applies "single.stat" to campaignLevels, progress and skipsUsed.
+    // Applies "single.stat" to campaignLevels, progress and skipsUsed. A
+    // file that is there but can't be read gives no results, and no save
+    // replaces it.
     void loadStats();
-    // Writes "single.stat" from the current state; nothing when it can't be
-    // opened. False when it was not written whole.
+    // Writes "single.stat" from the current state, whole or not at all
+    // (saveWhole). False when it was not written.
     bool saveStats();
     // "maps/<folder>/<name>" into out; false (out empty) without a chosen
     // campaign or when the path does not fit.
     bool campaignPath(const char* name, char* out, int size) const;
+
+private:
+    // The progress and results of a "single.stat" of size bytes.
+    void readStats(FILE* f, long size);
 };
 
 // Rebuilds campaignLevels and levelCount from the chosen campaign's folder;

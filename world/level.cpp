@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/savefile.h"
 
 namespace {
 
@@ -118,20 +119,21 @@ bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header
 
 int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
                 Header& header) {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return LevelReadMissing;
+    ReadOutcome outcome = ReadOutcome::Missing;
+    FILE* f = path ? openToRead(path, "rb", &outcome) : nullptr;
+    if (!f) return outcome == ReadOutcome::Unreadable ? LevelReadUnreadable : LevelReadMissing;
     int result = readLevelBytes(f, bytes, header);
-    std::fclose(f);
+    if (!closeRead(f, path)) return LevelReadUnreadable;
     if (result != LevelReadOk) return result;
     if (!valuesInRange(bytes, header)) return LevelReadMalformed;
     if (options.forPlay && header.count == 0) return LevelReadEmpty;
     return LevelReadOk;
 }
 
-void writeInt(FILE* f, int32_t value, bool& ok) {
+void putInt(std::vector<unsigned char>& bytes, int32_t value) {
     unsigned char b[4];
     putLe32(b, static_cast<uint32_t>(value));
-    if (std::fwrite(b, 1, 4, f) != 4) ok = false;
+    bytes.insert(bytes.end(), b, b + 4);
 }
 
 }  // namespace
@@ -243,14 +245,13 @@ void sortLevelByZ(const LevelView& level) {
 
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals) {
     if (level.count() < 1 || !path) return false;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = true;
-    writeInt(f, -1, ok);
-    writeInt(f, medals.goldMs, ok);
-    writeInt(f, medals.silverMs, ok);
-    writeInt(f, medals.bronzeMs, ok);
-    writeInt(f, level.count(), ok);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(HeaderBytes + static_cast<size_t>(level.count()) * RecordBytes);
+    putInt(bytes, -1);
+    putInt(bytes, medals.goldMs);
+    putInt(bytes, medals.silverMs);
+    putInt(bytes, medals.bronzeMs);
+    putInt(bytes, level.count());
     for (int i = 0; i < level.count(); i++) {
         const LevelObject* s = level.slot(i);
         const Block* b = s ? s->block : nullptr;
@@ -259,10 +260,9 @@ bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& 
         const int values[RecordValues] = {s ? s->kind : 0, b->x, b->y, b->z, b->sizeX, b->sizeY,
                                           b->sizeZ, b->tilesX, b->tilesY, b->tilesZ, b->sideTexture,
                                           b->topTexture, b->endX, b->endY, b->endZ, b->flags};
-        for (int v : values) writeInt(f, v, ok);
+        for (int v : values) putInt(bytes, v);
     }
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    return saveWhole(path, bytes.data(), bytes.size());
 }
 
 namespace {

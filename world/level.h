@@ -58,10 +58,11 @@ const int LevelCoordinateLimit = 1 << 29;
 // The outcome of reading a level file.
 enum LevelReadResult {
     LevelReadOk = 0,
-    LevelReadMissing = -1,   // the file cannot be opened
-    LevelReadMalformed = -2, // a negative count, a file too short for its count, or a
-                             // position, size, tile count or end point beyond 2^29
-    LevelReadEmpty = -3      // count 0 where a level to play was asked for
+    LevelReadMissing = -1,    // there is no such file
+    LevelReadMalformed = -2,  // a negative count, a file too short for its count, or a
+                              // position, size, tile count or end point beyond 2^29
+    LevelReadEmpty = -3,      // count 0 where a level to play was asked for
+    LevelReadUnreadable = -4  // the file is there but can't be read (openToRead)
 };
 
 // Options of the shared reading steps.
@@ -107,7 +108,8 @@ void levelStorageChanged(const void* storage, bool freed);
 void sortLevelByZ(const LevelView& level);
 
 // The 64-byte record of one slot and the header, as written to ".slv" files
-// (little-endian, field by field). Returns false on a write error.
+// (little-endian, field by field), whole or not at all (saveWhole). Returns
+// false when nothing was written: also for an empty level.
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals);
 
 // Where the walks over a level need to begin, so that a step and a frame cost

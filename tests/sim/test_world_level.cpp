@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 #include "world/level.h"
 #include "world/markers.h"
 
@@ -122,6 +123,22 @@ TEST_F(LevelFileTest, OnlyTheRecordsAreReadAndOversizedFilesAreRefused) {
         freeLevel(slots, count);
     }
     std::remove("level.slv");
+}
+
+TEST_F(LevelFileTest, AFileThatCantBeReadIsNotALevel) {
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("level.slv", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        LevelObject* slots = nullptr;
+        int count = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(readLevelFile("level.slv", &slots, &count, nullptr), LevelReadUnreadable);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: level.slv can't be read (" + c.reason + ") - it is not used, and no save replaces it.\n");
+        EXPECT_EQ(slots, nullptr);
+        ASSERT_EQ(vt::run("rm -rf level.slv"), 0);
+        EXPECT_EQ(readLevelFile("level.slv", &slots, &count, nullptr), LevelReadMissing);
+    }
 }
 
 TEST_F(LevelFileTest, EveryFieldAtItsOffset) {
