@@ -133,6 +133,7 @@ void SinglePlSel::loadStats() {
             for (int i = 0; i < levelCount; ++i) resetResults(campaignLevels[i]);
         }
     }
+    applyUnsaved(path);
     // The skips in use are the marked levels: a skipped level finished later
     // has given its skip back.
     for (int i = 0; i < levelCount; ++i)
@@ -167,6 +168,22 @@ void SinglePlSel::readStats(FILE* f, long size) {
     }
 }
 
+void SinglePlSel::applyUnsaved(const char* path) {
+    const auto held = unsaved.find(path);
+    if (held == unsaved.end()) return;
+    progress = held->second.progress;
+    for (const CampaignLevel& kept : held->second.levels) {
+        for (int i = 0; i < levelCount; ++i) {
+            CampaignLevel& level = campaignLevels[i];
+            if (std::strcmp(level.name, kept.name) != 0) continue;
+            level.skipped = kept.skipped;
+            level.recordTimeMs = kept.recordTimeMs;
+            level.livesLeft = kept.livesLeft;
+            break;
+        }
+    }
+}
+
 bool SinglePlSel::saveStats() {
     char path[128];
     if (!campaignPath("single.stat", path, sizeof path)) return false;
@@ -182,7 +199,16 @@ bool SinglePlSel::saveStats() {
         putLe32(record + 65, level.recordTimeMs);
         putLe32(record + 69, static_cast<uint32_t>(level.livesLeft));
     }
-    return saveWhole(path, bytes.data(), bytes.size());
+    if (saveWhole(path, bytes.data(), bytes.size())) {
+        unsaved.erase(path);
+        return true;
+    }
+    // The results stay in memory for the rest of the run: every later visit
+    // of the list shows them, and the next save that works stores them.
+    UnsavedProgress& held = unsaved[path];
+    held.progress = progress;
+    held.levels.assign(campaignLevels, campaignLevels + (levelCount > 0 ? levelCount : 0));
+    return false;
 }
 
 void SinglePlSel::enter() {

@@ -307,6 +307,35 @@ TEST_F(SingleTest, TheGoalStoresTheResultAndReturnsToTheList) {
     EXPECT_EQ(stat.substr(4, 4), le32(index + 1));
 }
 
+TEST_F(SingleTest, AGoalThatCantBeSavedStillShowsInTheList) {
+    // A folder in place of "single.stat": the result stays in memory.
+    ASSERT_EQ(vt::run("mkdir maps/testcamp/single.stat"), 0);
+    play("s-2-goal");
+    const int index = list->selected;
+    list->progress = index;
+    press(settings[SetForward2]);
+    testing::internal::CaptureStderr();
+    for (int updates = 0; currentScreen == mode && updates < 500; ++updates) mode->update(30);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(currentScreen, list);
+    EXPECT_NE(said.find("Error: maps/testcamp/single.stat was not saved"), std::string::npos) << said;
+    EXPECT_EQ(list->progress, index + 1);
+    EXPECT_EQ(campaignLevels[index].livesLeft, 5);
+    const uint32_t time = campaignLevels[index].recordTimeMs;
+    EXPECT_LT(time, NoCampaignTime);
+    testing::internal::CaptureStderr();
+    list->enter();  // back in the list later
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(list->progress, index + 1);
+    EXPECT_EQ(campaignLevels[index].recordTimeMs, time);
+    // Gone, the next save stores it.
+    ASSERT_EQ(vt::run("rmdir maps/testcamp/single.stat"), 0);
+    list->enter();
+    EXPECT_EQ(list->progress, index + 1);
+    ASSERT_TRUE(list->saveStats());
+    EXPECT_EQ(vt::readFile("maps/testcamp/single.stat").substr(4, 4), le32(index + 1));
+}
+
 TEST_F(SingleTest, EscapeReturnsWithoutAResult) {
     play("s-1-lane");
     press(SDLK_ESCAPE);
