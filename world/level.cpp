@@ -45,7 +45,8 @@ int parseHeader(const std::vector<unsigned char>& bytes, size_t fileBytes, Heade
         header.count = first;
         header.recordStart = 4;
     }
-    if (header.count < 0) return LevelReadMalformed;
+    // More blocks than any level has is refused before anything is allocated.
+    if (header.count < 0 || header.count > MaxLevelBlocks) return LevelReadMalformed;
     // The file must hold every record before anything is allocated.
     uint64_t needed = static_cast<uint64_t>(header.count) * RecordBytes;
     if (needed > fileBytes - header.recordStart) return LevelReadMalformed;
@@ -214,26 +215,44 @@ void freeLevelPointers(LevelObject**& slots, int length) {
     slots = nullptr;
 }
 
-void sortLevelByZ(const LevelView& level) {
-    levelStorageChanged(level.storage(), false);
-    int n = level.count();
-    // Renumbering every link at every exchange is the same as following each
-    // slot to where it ends: pos[k] is the current place of the slot that
-    // started at k. Links are rewritten once at the end.
-    std::vector<int> pos(n), at(n);
+std::vector<int> zSortPlaces(const LevelView& level) {
+    const int n = level.count();
+    // The exchange sort run on the z values alone: at[p] is the slot now at
+    // place p, pos[k] the place of slot k. A slot without a block never
+    // moves past another.
+    std::vector<int> pos(static_cast<size_t>(n)), at(static_cast<size_t>(n));
     for (int k = 0; k < n; k++) pos[k] = at[k] = k;
     for (int i = 0; i + 1 < n; i++) {
         for (int j = i + 1; j < n; j++) {
-            Block* a = level.block(i);
-            Block* b = level.block(j);
+            const Block* a = level.block(at[i]);
+            const Block* b = level.block(at[j]);
             if (!a || !b || a->z <= b->z) continue;
-            level.exchange(i, j);
-            int si = at[i], sj = at[j];
-            at[i] = sj;
-            at[j] = si;
-            pos[si] = j;
-            pos[sj] = i;
+            std::swap(at[i], at[j]);
+            pos[at[i]] = i;
+            pos[at[j]] = j;
         }
+    }
+    return pos;
+}
+
+void sortLevelByZ(const LevelView& level) {
+    levelStorageChanged(level.storage(), false);
+    const int n = level.count();
+    // Renumbering every link at every exchange is the same as following each
+    // slot to where it ends: the slots are moved to their places, and the
+    // links are rewritten once at the end.
+    const std::vector<int> pos = zSortPlaces(level);
+    std::vector<int> at(static_cast<size_t>(n)), where(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) at[k] = where[k] = k;
+    for (int k = 0; k < n; k++) {
+        const int from = where[k], to = pos[k];
+        if (from == to) continue;
+        level.exchange(from, to);
+        const int other = at[to];
+        at[to] = k;
+        at[from] = other;
+        where[k] = to;
+        where[other] = from;
     }
     for (int k = 0; k < n; k++) {
         Block* b = level.block(k);
@@ -243,8 +262,21 @@ void sortLevelByZ(const LevelView& level) {
     }
 }
 
+int linkBeyondFieldAfterSort(const LevelView& level) {
+    const int n = level.count();
+    if (n <= BlockFlag::MaxLinkIndex + 1) return -1;  // every place fits
+    const std::vector<int> pos = zSortPlaces(level);
+    for (int k = 0; k < n; k++) {
+        const Block* b = level.block(k);
+        if (!b || !BlockFlag::has(b->flags, BlockFlag::Link)) continue;
+        const int link = BlockFlag::linkIndex(b->flags);
+        if (link < n && pos[link] > BlockFlag::MaxLinkIndex) return pos[link];
+    }
+    return -1;
+}
+
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals) {
-    if (level.count() < 1 || !path) return false;
+    if (level.count() < 1 || level.count() > MaxLevelBlocks || !path) return false;
     std::vector<unsigned char> bytes;
     bytes.reserve(HeaderBytes + static_cast<size_t>(level.count()) * RecordBytes);
     putInt(bytes, -1);

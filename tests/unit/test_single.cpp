@@ -17,6 +17,7 @@
 #include "singleplayer/timeattack.h"
 #include "support/events.h"
 #include "support/level_fixtures.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 
 namespace {
@@ -118,6 +119,8 @@ TEST_F(SingleTest, LoadKeepsThePreviousLevelOnAFailure) {
     vt::writeFile("maps/testcamp/s-0-empty.slv", le32(-1) + le32(1) + le32(2) + le32(3) + le32(0));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-empty.slv"), -1);
+    vt::writeFile("maps/testcamp/s-0-huge.slv", vt::laneLevelBytes(MaxLevelBlocks + 1));
+    EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-huge.slv"), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(mode->levelObjects, before);
     EXPECT_EQ(mode->objectCount, 4);
