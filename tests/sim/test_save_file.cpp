@@ -34,7 +34,7 @@ std::set<std::string> folderNames(const std::string& folder) {
 class FailingSteps : public SaveSteps {
 public:
     enum Step { None, MayReplace, Create, Write, Flush, Close, Rename };
-    static const size_t Piece = 10;
+    static constexpr size_t Piece = 10;
 
     FailingSteps(Step step, int nthWrite = 1, int error = EIO, bool writeNothing = false)
         : step_(step), nthWrite_(nthWrite), error_(error), writeNothing_(writeNothing) {}
