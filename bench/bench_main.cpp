@@ -1,5 +1,6 @@
-// The game's benchmark: frame time of the real renderFrame with the time
-// attack on screen, the cost of one time-attack step, drawing and stepping
+// The game's benchmark: frame time of the real renderFrame on the heaviest
+// shipped map in the mode that plays it, the cost of one step of that mode,
+// drawing and stepping
 // against the level's length, level loading, start-up and peak memory, and
 // the frame time of every shipped map in the mode that plays it.
 //
@@ -13,8 +14,9 @@
 // runs (CI). --profile only starts up, draws a few frames and steps on the
 // longest level, for a profiler. --startup measures only the start-up and the
 // peak memory (the fresh processes of tables 4 and 5). --map runs tables 1,
-// 2 and 6 on the time attack's map NAME (of maps/) instead of the heaviest,
-// so that runs can be set side by side.
+// 2 and 6 on the shipped map NAME (of maps/: "02-switchworks.slv",
+// "starcamp/s-09-switchyard.slv") instead of the heaviest, so that runs can
+// be set side by side.
 #include <SDL/SDL.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -102,7 +104,7 @@ struct Plan {
     int stepsPerRun = 100;
     int loadRuns = 7;
     int startupRuns = 5;
-    std::string frameMap;  // tables 1, 2 and 6 on this time-attack map instead of the heaviest
+    std::string frameMap;  // tables 1, 2 and 6 on this shipped map (of maps/) instead of the heaviest
 };
 
 // ---------------------------------------------------------------- levels
@@ -211,9 +213,6 @@ std::vector<int> coursePoints(const LevelObject* slots, int count, const std::ve
     }
     return points;
 }
-std::vector<int> coursePoints(TimeAttack& ta, const std::vector<double>& fractions) {
-    return coursePoints(ta.levelObjects, ta.objectCount, fractions);
-}
 
 // The lane block nearest to a fraction of a generated level (x == 1000).
 int lanePoint(TimeAttack& ta, double fraction) {
@@ -261,26 +260,109 @@ void measureBothWays(const Plan& plan, std::vector<double>& fast, std::vector<do
     plainDrawing = onlyPlain;
 }
 
-// Microseconds per step of the time attack's update (the common craft step
-// with the mode's hooks, ghost and clock), Forward held, from slot's block.
-std::vector<double> measureSteps(TimeAttack& ta, int slot, const Plan& plan) {
+// Microseconds per step of a mode's update (the common craft step with the
+// mode's hooks and clock), Forward held, from where start puts the craft.
+template <class Mode, class Start>
+std::vector<double> measureModeSteps(Mode& mode, Start start, const Plan& plan) {
     std::vector<double> runs;
     const int forward = settings[SetForward2];
     for (int r = 0; r < plan.stepRuns + 1; ++r) {
-        placeCraft(ta, slot);
-        restartGhostRecording();
-        ta.craft.setKey(forward, true);
+        start();
+        mode.craft.setKey(forward, true);
         Clock::time_point t0 = Clock::now();
         for (int s = 0; s < plan.stepsPerRun; ++s) {
-            ta.stepAccumulator = 0;
-            ta.update(22);
+            mode.stepAccumulator = 0;
+            mode.update(22);
         }
         double us = secondsSince(t0) * 1e6 / plan.stepsPerRun;
         if (r > 0) runs.push_back(us);  // the first run warms the caches
     }
-    ta.craft.setKey(forward, false);
+    mode.craft.setKey(forward, false);
     return runs;
 }
+
+// The time attack's step (with its ghost) from slot's block.
+std::vector<double> measureSteps(TimeAttack& ta, int slot, const Plan& plan) {
+    return measureModeSteps(
+        ta,
+        [&ta, slot] {
+            placeCraft(ta, slot);
+            restartGhostRecording();
+        },
+        plan);
+}
+
+// A shipped map in the mode that plays it: the time attack's maps in the
+// time attack, the campaigns' levels in the campaign player.
+class PlayedMap {
+public:
+    PlayedMap(TimeAttack& ta, Single& single) : ta_(ta), single_(single) {}
+
+    // Loads the map into its mode and makes the mode the current screen.
+    bool load(const ShippedMap& m) {
+        campaign_ = m.campaign;
+        if (campaign_) {
+            if (single_.loadLevel(m.path.c_str()) != 0) return false;
+            single_.enter();
+            currentScreen = &single_;
+            return true;
+        }
+        if (ta_.loadLevel(m.path.c_str()) != 0) return false;
+        switchScreen(ScreenTimeAttack);
+        return true;
+    }
+    bool campaign() const { return campaign_; }
+    const char* modeName() const { return campaign_ ? "campaign player" : "time attack"; }
+    int count() const { return campaign_ ? single_.objectCount : ta_.objectCount; }
+    const ModeLevel& level() const { return campaign_ ? single_.modeLevel : ta_.modeLevel; }
+    // Five points of the course (slots of static blocks), and in a campaign
+    // level each launcher's ball game (as -1 - the launcher's slot).
+    std::vector<int> points() const {
+        std::vector<int> at =
+            coursePoints(campaign_ ? single_.levelObjects : ta_.levelObjects, count(), {0.0, 0.25, 0.5, 0.75, 0.95});
+        for (int i = 0; campaign_ && i < single_.objectCount; ++i)
+            if (BlockFlag::has(single_.levelObjects[i].block->flags, BlockFlag::Launcher)) at.push_back(-1 - i);
+        return at;
+    }
+    // What the points are, for the tables' titles.
+    static std::string pointsText(const std::vector<int>& at) {
+        const size_t games = static_cast<size_t>(std::count_if(at.begin(), at.end(), [](int p) { return p < 0; }));
+        std::string text = "craft at " + std::to_string(at.size() - games) + " points of the course";
+        if (games > 0) text += " and " + std::to_string(games) + (games == 1 ? " ball game" : " ball games");
+        return text;
+    }
+    // The craft on a point's block as a restart leaves it there; in a
+    // campaign level with its computer craft in play in front of it, or
+    // playing the point's ball game.
+    void place(int point) {
+        if (!campaign_) {
+            placeCraft(ta_, point);
+        } else if (point < 0) {
+            showBallGame(single_, -1 - point);
+        } else {
+            placeModeCraft(single_, point);
+            showComputerCraft(single_);
+        }
+    }
+    // Microseconds per step of the mode's update from a point.
+    std::vector<double> steps(int point, const Plan& plan) {
+        if (!campaign_) return measureSteps(ta_, point, plan);
+        // Without the level list the goal stores no result and leaves the
+        // screen as it is, so that a run reaching it goes on stepping.
+        Gamestate* list = screens[ScreenSinglePlSel];
+        screens[ScreenSinglePlSel] = nullptr;
+        std::vector<double> runs = measureModeSteps(
+            single_, [this, point] { place(point); }, plan);
+        screens[ScreenSinglePlSel] = list;
+        currentScreen = &single_;
+        return runs;
+    }
+
+private:
+    TimeAttack& ta_;
+    Single& single_;
+    bool campaign_ = false;
+};
 
 // The frame settings of one row.
 struct FrameSetting {
@@ -374,11 +456,11 @@ void timePass(const char* pass) {
 }
 
 // The mean milliseconds of each pass over frames at the given points.
-std::vector<Row> passBreakdown(TimeAttack& ta, const std::vector<int>& points, int frames) {
+std::vector<Row> passBreakdown(PlayedMap& map, const std::vector<int>& points, int frames) {
     passTimes.clear();
     int counted = 0;
     for (int p : points) {
-        placeCraft(ta, p);
+        map.place(p);
         renderFrame();
         for (int f = 0; f < frames; ++f) {
             glFinish();
@@ -543,9 +625,9 @@ int main(int argc, char** argv) {
     const char* dataEnv = std::getenv("VANTREL_DATA");
     const std::string dataDir = dataEnv ? dataEnv : VANTREL_DATA_DIR;
 
-    int heavyBlocks = 0;
-    std::string heavySource = heaviestMap(dataDir, &heavyBlocks);
-    if (heavySource.empty()) {
+    int memoryBlocks = 0;
+    const std::string memorySource = heaviestMap(dataDir, &memoryBlocks);
+    if (memorySource.empty()) {
         std::fprintf(stderr, "bench: no map in %s/maps\n", dataDir.c_str());
         return 1;
     }
@@ -555,9 +637,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The shipped maps are linked into the working folder, never written.
-    std::string heavyName = heavySource.substr(heavySource.rfind('/') + 1);
-    std::string heavyMap = "maps/" + heavyName;
-    const std::string memoryName = heavyName;
+    const std::string memoryName = memorySource.substr(memorySource.rfind('/') + 1);
+    const std::string memoryMap = "maps/" + memoryName;
     const std::vector<ShippedMap> maps = shippedMaps(dataDir);
     writeSettings();
     const int sizes[3] = {1000, 4000, 8000};
@@ -583,9 +664,10 @@ int main(int argc, char** argv) {
                 driverThreads ? driverThreads : "the driver's choice",
                 readCommand("cut -d' ' -f1-3 /proc/loadavg").c_str());
     std::printf(
-        "- window 1024 x 768; Draw-Dist %d, Shadow-Dist %d; tables 1, 2 and 6 on the heaviest time-attack map "
-        "of table 7 (slowest at Details 3 + glow + shadows), table 5 on the one with the most blocks (%s, %d)\n",
-        defaultSettings[SetDrawDist], defaultSettings[SetShadowDist], heavyName.c_str(), heavyBlocks);
+        "- window 1024 x 768; Draw-Dist %d, Shadow-Dist %d; tables 1, 2 and 6 on the heaviest shipped map of "
+        "table 7 (slowest at Details 3 + glow + shadows) in the mode that plays it, table 5 on the time attack's "
+        "map with the most blocks (%s, %d)\n",
+        defaultSettings[SetDrawDist], defaultSettings[SetShadowDist], memoryName.c_str(), memoryBlocks);
     if (plainDrawing) std::printf("- drawn the plain way (--plain): without the frame's shortcuts\n");
     std::printf("- every figure: median ±half the interquartile range over repeated runs\n");
     std::fflush(stdout);
@@ -599,7 +681,7 @@ int main(int argc, char** argv) {
         // next one for a moment: try again.
         bool ran = false;
         for (int attempt = 0; attempt < 5 && !ran; ++attempt) {
-            ran = runStartupChild(heavyMap, &s, &peak);
+            ran = runStartupChild(memoryMap, &s, &peak);
             if (!ran) usleep(300000);
         }
         if (!ran) {
@@ -643,8 +725,8 @@ int main(int argc, char** argv) {
     const double baseMs = baseline.median;
 
     // 7. Every shipped map in the mode that plays it, at Details 3 with
-    // shadows, without and with the glow: the heaviest time-attack map
-    // (slowest with everything on) is the one of tables 1 and 6.
+    // shadows, without and with the glow: the heaviest (slowest with
+    // everything on) is the one of tables 1, 2 and 6.
     const FrameSetting surveySettings[2] = {{"", 3, 1, false}, {"", 3, 1, true}};
     Plan surveyPlan = plan;
     if (!plan.shortMode) {
@@ -652,23 +734,16 @@ int main(int argc, char** argv) {
         surveyPlan.framesPerRun = 6;
     }
     Single& single = *static_cast<Single*>(screens[ScreenSingle]);
+    PlayedMap played(ta, single);
     std::vector<Row> surveyRows;
     double heaviestMs = -1;
+    ShippedMap heavy;
     for (const ShippedMap& m : maps) {
-        const bool loaded = m.campaign ? single.loadLevel(m.path.c_str()) == 0 : ta.loadLevel(m.path.c_str()) == 0;
-        if (!loaded) {
+        if (!played.load(m)) {
             std::fprintf(stderr, "bench: cannot load %s\n", m.path.c_str());
             return 1;
         }
-        if (m.campaign) {
-            single.enter();
-            currentScreen = &single;
-        } else {
-            switchScreen(ScreenTimeAttack);
-        }
-        const std::vector<int> at =
-            m.campaign ? coursePoints(single.levelObjects, single.objectCount, {0.0, 0.25, 0.5, 0.75, 0.95})
-                       : coursePoints(ta, {0.0, 0.25, 0.5, 0.75, 0.95});
+        const std::vector<int> at = played.points();
         std::vector<std::string> cells = {m.path.substr(5), m.campaign ? "campaign" : "time attack"};
         double withGlow = 0;
         for (const FrameSetting& fs : surveySettings) {
@@ -681,8 +756,7 @@ int main(int argc, char** argv) {
             std::vector<double> all;
             double worst = 0;
             for (int p : at) {
-                if (m.campaign) placeModeCraft(single, p);
-                else placeCraft(ta, p);
+                played.place(p);
                 std::vector<double> runs = measureFrames(surveyPlan);
                 all.insert(all.end(), runs.begin(), runs.end());
                 worst = std::max(worst, stat(runs).median);
@@ -694,28 +768,27 @@ int main(int argc, char** argv) {
             cells.push_back(num(worst, 2));
         }
         const bool chosen = plan.frameMap.empty() ? withGlow > heaviestMs : m.path == "maps/" + plan.frameMap;
-        if (!m.campaign && chosen) {
+        if (chosen) {
             heaviestMs = withGlow;
-            heavyName = m.path.substr(5);
-            heavyMap = m.path;
+            heavy = m;
         }
         surveyRows.push_back({cells});
     }
     shadersActive = glowAvailable;
     currentScreen = &empty;
     if (!plan.frameMap.empty() && heaviestMs < 0) {
-        std::fprintf(stderr, "bench: no time-attack map %s in maps/\n", plan.frameMap.c_str());
+        std::fprintf(stderr, "bench: no shipped map %s in maps/\n", plan.frameMap.c_str());
         return 2;
     }
+    const std::string frameName = heavy.path.substr(5);
 
-    // 1. The heaviest map.
-    if (ta.loadLevel(heavyMap.c_str()) != 0) {
-        std::fprintf(stderr, "bench: cannot load %s\n", heavyMap.c_str());
+    // 1. The heaviest map, in the mode that plays it.
+    if (!played.load(heavy)) {
+        std::fprintf(stderr, "bench: cannot load %s\n", heavy.path.c_str());
         return 1;
     }
-    heavyBlocks = ta.objectCount;
-    switchScreen(ScreenTimeAttack);
-    std::vector<int> points = coursePoints(ta, {0.0, 0.25, 0.5, 0.75, 0.95});
+    const int frameBlocks = played.count();
+    std::vector<int> points = played.points();
     const FrameSetting frameSettings[] = {
         {"Details 0, shadows off", 0, 0, false}, {"Details 1, shadows off", 1, 0, false},
         {"Details 2, shadows off", 2, 0, false}, {"Details 3, shadows off", 3, 0, false},
@@ -736,7 +809,7 @@ int main(int argc, char** argv) {
         std::vector<double> all, allPlain;
         double worst = 0, worstPlain = 0;
         for (int p : points) {
-            placeCraft(ta, p);
+            played.place(p);
             std::vector<double> runs, runsPlain;
             measureBothWays(plan, runs, runsPlain);
             all.insert(all.end(), runs.begin(), runs.end());
@@ -763,17 +836,17 @@ int main(int argc, char** argv) {
         for (Row& r : frameRows)
             while (r.cells.size() < frameHead.size()) r.cells.push_back("-");
     }
-    printTable(("1. Frame time of renderFrame, time attack on " + heavyName + ", craft at " +
-                std::to_string(points.size()) + " points of the course")
+    printTable(("1. Frame time of renderFrame, " + std::string(played.modeName()) + " on " + frameName + ", " +
+                PlayedMap::pointsText(points))
                    .c_str(),
                frameHead, frameRows);
 
     // 6. Where a frame's time goes, on the heaviest map.
     if (glowAvailable) {
         applySetting({"", 3, 1, true});
-        std::vector<Row> passRows = passBreakdown(ta, points, plan.shortMode ? 1 : 10);
-        printTable(("6. Where the time of a Details 3 + glow + shadows frame goes, " + heavyName + ", " +
-                    std::to_string(points.size()) + " points")
+        std::vector<Row> passRows = passBreakdown(played, points, plan.shortMode ? 1 : 10);
+        printTable(("6. Where the time of a Details 3 + glow + shadows frame goes, " + frameName + ", " +
+                    PlayedMap::pointsText(points))
                        .c_str(),
                    {"pass", "ms", "share"}, passRows);
         shadersActive = glowAvailable;
@@ -783,11 +856,11 @@ int main(int argc, char** argv) {
     std::vector<Row> stepRows;
     std::vector<double> heavySteps;
     for (int p : points) {
-        std::vector<double> runs = measureSteps(ta, p, plan);
+        std::vector<double> runs = played.steps(p, plan);
         heavySteps.insert(heavySteps.end(), runs.begin(), runs.end());
     }
     Stat heavyStep = stat(heavySteps);
-    const size_t heavyAdvanced = ta.modeLevel.index().movers().size() + ta.modeLevel.index().hurtSlots().size();
+    const size_t heavyAdvanced = played.level().index().movers().size() + played.level().index().hurtSlots().size();
     // 2 and 3 on generated levels.
     struct LengthResult {
         int blocks;
@@ -849,8 +922,8 @@ int main(int argc, char** argv) {
     }
     shadersActive = glowAvailable;
     const double stepBase = lengths[0].step.median;
-    stepRows.push_back({{heavyName + " (" + std::to_string(heavyBlocks) + " blocks), " +
-                             std::to_string(points.size()) + " points",
+    stepRows.push_back({{frameName + " (" + std::string(played.campaign() ? "campaign player, " : "") +
+                             std::to_string(frameBlocks) + " blocks), " + PlayedMap::pointsText(points),
                          std::to_string(heavyAdvanced), show(heavyStep, 2), "-",
                          glowFrameMs > 0 ? num(heavyStep.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     for (const LengthResult& r : lengths)
@@ -858,7 +931,7 @@ int main(int argc, char** argv) {
                              std::to_string(r.advanced), show(r.step, 2),
                              num(r.step.median / stepBase, 2),
                              glowFrameMs > 0 ? num(r.step.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
-    printTable("2. One time-attack step (update with one step: craft core, hooks, ghost), Forward held",
+    printTable("2. One step of the mode (update with one step: craft core, hooks, ghost), Forward held",
                {"level", "movers + Hurt blocks", "µs per step", "x 1,000 blocks at the start",
                 "of a Details 3 + glow frame on the map"},
                stepRows);
@@ -898,10 +971,12 @@ int main(int argc, char** argv) {
     // 5. Memory.
     printMemory(startMb, peakMb, memoryName);
 
-    printTable("7. Every shipped map, craft at 5 points of its course",
-               {"map", "played in", "Details 3, shadows on ms", "worst point ms", "Details 3 + glow, shadows on ms",
-                "worst point ms"},
-               surveyRows);
+    printTable(
+        "7. Every shipped map, craft at 5 points of its course (in a campaign level its computer craft in "
+        "play in front of it) and at each ball game",
+        {"map", "played in", "Details 3, shadows on ms", "worst point ms", "Details 3 + glow, shadows on ms",
+         "worst point ms"},
+        surveyRows);
 
     // The goals.
     std::printf("\n### Goals\n\n");

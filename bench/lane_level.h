@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "world/block.h"
+#include "singleplayer/opponents.h"
+#include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
+#include "world/block.h"
 #include "world/level.h"
 
 // liftReachBack: how far behind its stored place a lift's other end lies (0:
@@ -62,6 +64,55 @@ inline void placeModeCraft(Mode& mode, int slot) {
     c.camera.eye.x += dx;
     c.camera.eye.y += dy;
     c.camera.eye.z += dz;
+}
+
+// The first slot of a level with the given flag, or -1.
+inline int firstSlotWith(const LevelObject* slots, int count, int flag) {
+    for (int i = 0; i < count; ++i)
+        if (slots[i].block && BlockFlag::has(slots[i].block->flags, flag)) return i;
+    return -1;
+}
+
+// The campaign player's computer craft in play in front of its craft, as
+// the level has one: the rival (or, in a level without one, the bonus
+// craft) 2500 ahead of the craft at its height, the rival damaged to a
+// health of 40, so that it trails smoke. False in a level without either.
+inline bool showComputerCraft(Single& mode) {
+    const int rivalSlot = firstSlotWith(mode.levelObjects, mode.objectCount, BlockFlag::RivalTrigger);
+    const int bonusSlot =
+        rivalSlot >= 0 ? -1 : firstSlotWith(mode.levelObjects, mode.objectCount, BlockFlag::BonusTrigger);
+    if (rivalSlot < 0 && bonusSlot < 0) return false;
+    if (rivalSlot >= 0) spawnRival(&mode.levelObjects[rivalSlot]);
+    else spawnBonusCraft(&mode.levelObjects[bonusSlot]);
+    Craft& c = rivalSlot >= 0 ? rival : bonusCraft;
+    c.x = c.prevX = mode.craft.x;
+    c.y = c.prevY = mode.craft.y;
+    c.z = c.prevZ = mode.craft.z + 2500;
+    if (rivalSlot >= 0) c.health = 40;
+    return true;
+}
+
+// A ball game running on a launcher slot, seen from its launcher 6000 before
+// the paddle: the bat under the craft, the ball between it and the paddle
+// with its trail, spinning, and the game's banner.
+inline void showBallGame(Single& mode, int launcher) {
+    placeModeCraft(mode, launcher);
+    const Block& b = *mode.levelObjects[launcher].block;
+    Craft& c = mode.craft;
+    const int dx = b.endX - c.x, dz = std::max(b.z, b.endY - 6000) - c.z;
+    c.x += dx;
+    c.z += dz;
+    c.prevX = c.x;
+    c.prevZ = c.z;
+    c.camera.eye.x += dx;
+    c.camera.eye.z += dz;
+    c.campaign().specialState = BallGameRunning;
+    mode.rules.ballGameStarted(c, mode.levelObjects[launcher]);
+    if (!ball) return;
+    ball->pos.z = c.z + 3000;
+    for (int i = 0; i < 5; ++i)
+        ball->trail[i] = Vec3{ball->pos.x + 150 * (i + 1), ball->pos.y, ball->pos.z - 200 * (i + 1)};
+    ball->spin = 3;
 }
 
 // The time attack's craft placed so, its clock running.

@@ -303,12 +303,44 @@ void loadGlowShaders() {
     compositeProgram = buildCompositeProgram();
 }
 
+namespace {
+// Whether a pass's quad drawn over its target as it is writes what it writes
+// over the cleared target: it passes the depth test against a cleared depth
+// (or none is made), and blended it adds to nothing. Then the passes need no
+// clear, and draw with blending and the depth test off.
+bool passesReplaceTheirTargets() {
+    if (plainDrawing) return false;
+    if (glIsEnabled(GL_DEPTH_TEST)) {
+        GLint func = GL_LEQUAL;
+        glGetIntegerv(GL_DEPTH_FUNC, &func);
+        if (func != GL_LESS && func != GL_LEQUAL && func != GL_NOTEQUAL && func != GL_ALWAYS) return false;
+    }
+    if (glIsEnabled(GL_BLEND)) {
+        GLint source = GL_ONE;
+        GLfloat clear[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        if (source != GL_ONE || clear[0] != 0 || clear[1] != 0 || clear[2] != 0 || clear[3] != 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void blurGlowTargets() {
     glViewport(0, 0, bloomWidth, bloomHeight);
+    // Each pass's quad covers its whole target: drawn so that it replaces
+    // every pixel, it needs no clear first.
+    const bool replacing = passesReplaceTheirTargets();
+    const GLbitfield clear = replacing ? 0 : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    const bool blending = glIsEnabled(GL_BLEND) != GL_FALSE, depthTest = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+    if (replacing) {
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+    }
 
     // Keep the bright parts: texture A into B.
     glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(clear);
     glUseProgramObjectARB(filterProgram);
     glBindTexture(GL_TEXTURE_2D, glowTextureA);
     glUniform1iARB(filterTexLocation, 0);
@@ -316,7 +348,7 @@ void blurGlowTargets() {
 
     // Blur vertically: B into A.
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(clear);
     glUseProgramObjectARB(blurvProgram);
     glBindTexture(GL_TEXTURE_2D, glowTextureB);
     glUniform1iARB(blurvBlurredLocation, 0);
@@ -325,7 +357,7 @@ void blurGlowTargets() {
 
     // Blur horizontally: A into B, which holds the result.
     glDrawBuffer(GL_COLOR_ATTACHMENT1_EXT);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(clear);
     glUseProgramObjectARB(blurhProgram);
     glBindTexture(GL_TEXTURE_2D, glowTextureA);
     glUniform1iARB(blurhBlurredLocation, 0);
@@ -333,6 +365,8 @@ void blurGlowTargets() {
     drawTargetQuad();
 
     glUseProgramObjectARB(0);
+    if (replacing && blending) glEnable(GL_BLEND);
+    if (replacing && depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 void releaseGlow() {

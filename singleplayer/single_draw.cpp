@@ -56,10 +56,12 @@ void Single::draw() {
     if (settings[SetShadows] != 0 && !glowPass) drawStencilShadows(modeLevel, craft, settings[SetShadowDist]);
     // Blending is off after the halos, also in the glow pass.
     if (settings[SetGlow] != 0) drawSinglePlayerHalos(modeLevel, cz, drawDist, false);
+    passDone("halos");
 
     drawSmokeAndSparks(craft, rules.source);
     drawOpponents(modeLevel);
     drawJumpBurst(craft, rules.source.ticks());
+    passDone("puffs and opponents");
 
     // The markers of the whole level, wherever the craft is.
     const SinglePlayerSlots s = craft.campaign();
@@ -78,6 +80,8 @@ void Single::draw() {
             drawCraftModel(1, 0, p, p, 0, 16, 0, false);
         }
     }
+
+    passDone("markers");
 
     if (ballGame) {
         // The bat: 900 wide and 100 high, 50 to 150 below the craft, 250
@@ -121,6 +125,7 @@ void Single::draw() {
                            p.vTop, p.vBottom, 1, 0, 0.5f);
         }
     }
+    passDone("bat, HUD");
 }
 
 void Single::drawProgress() {

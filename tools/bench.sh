@@ -8,8 +8,9 @@
 #                                   (taskset), the driver told to use 2 threads
 #                                   (LP_NUM_THREADS); combines with --short
 #   bash tools/bench.sh --startup   only the start-up and peak-memory rows
-#   bash tools/bench.sh --map ra-switchyard.slv   tables 1, 2 and 6 on that
-#                                   time-attack map instead of the heaviest
+#   bash tools/bench.sh --map starcamp/s-09-switchyard.slv   tables 1, 2
+#                                   and 6 on that shipped map (of maps/) in
+#                                   the mode that plays it, not the heaviest
 #   bash tools/bench.sh --plain     the frames drawn the plain way, without
 #                                   their shortcuts
 set -e

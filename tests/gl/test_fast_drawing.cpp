@@ -21,6 +21,7 @@
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
+#include "singleplayer/opponents.h"
 #include "singleplayer/records.h"
 #include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
@@ -517,6 +518,62 @@ TEST_F(FastDrawing, CampaignLevelsLookTheSameEveryWay) {
         }
     }
     EXPECT_GE(compared, 18) << "both levels compared at several points";
+    currentScreen = mode;
+    screens[ScreenSingle] = nullptr;
+}
+
+TEST_F(FastDrawing, CampaignOpponentsLookTheSameEveryWay) {
+    // What the campaign levels add on screen: a rival racing in front of the
+    // craft with its damage smoke, the bonus craft's star, and a ball game
+    // with the bat, the paddle, the spinning ball with its trail and the
+    // banner; at every Details level with and without shadows and glow.
+    Single single;
+    screens[ScreenSingle] = &single;
+    currentScreen = &single;
+    settings[SetGlow] = 1;
+    struct OpponentCase {
+        const char* what;
+        const char* level;
+        int flag;
+        const char* shot;
+    };
+    const OpponentCase cases[] = {
+        {"rival", "maps/firstcamp/s-04-fire-ice.slv", BlockFlag::RivalTrigger, "fast_drawing_rival"},
+        {"bonus craft", "maps/firstcamp/s-02-little-hops.slv", BlockFlag::BonusTrigger, "fast_drawing_bonus"},
+        {"ball game", "maps/firstcamp/s-05-flip-side.slv", BlockFlag::Launcher, "fast_drawing_ball_game"},
+    };
+    for (const OpponentCase& o : cases) {
+        SCOPED_TRACE(o.what);
+        ASSERT_EQ(single.loadLevel(o.level), 0);
+        single.enter();
+        const int slot = firstSlotWith(single.levelObjects, single.objectCount, o.flag);
+        ASSERT_GE(slot, 0);
+        if (o.flag == BlockFlag::Launcher) {
+            showBallGame(single, slot);
+            ASSERT_NE(ball, nullptr);
+        } else {
+            placeModeCraft(single, slot);
+            ASSERT_TRUE(showComputerCraft(single));
+        }
+        // The smoke renews with the clock: made once, then held still.
+        renderFrame();
+        if (o.flag == BlockFlag::RivalTrigger) {
+            EXPECT_GT(rival.puffs[0].expiry, 0) << "the rival trails smoke";
+        }
+        for (Craft* c : {&single.craft, &rival})
+            for (SmokePuff& puff : c->puffs) puff.expiry = INT32_MAX;
+        for (const FrameCase& fc : everySetting) {
+            SCOPED_TRACE(fc.name);
+            apply(fc);
+            const std::vector<unsigned char> plain = frame(true);
+            const std::vector<unsigned char> fast = frame(false);
+            if (&fc == &everySetting[9]) vt::screenshot(o.shot);
+            std::string why;
+            EXPECT_TRUE(samePicture(plain, fast, fc, &why)) << "the fast picture is not the plain one: " << why;
+        }
+        resetOpponents();
+        releaseBall();
+    }
     currentScreen = mode;
     screens[ScreenSingle] = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/platform.h"
@@ -198,6 +199,73 @@ TEST_F(GlowTest, TheSquareGlowsOnlyAtUltraDetails) {
     EXPECT_GT(brightness(rightX, rightY), brightness(rightX + 20, rightY)) << "fading outward";
     EXPECT_LT(brightness(10, 10), 10) << "far from the square it stays dark";
     EXPECT_LT(brightness(1013, 757), 10);
+}
+
+TEST_F(GlowTest, TheBlurGivesThePlainGlowWhateverStateTheScreenLeaves) {
+    // The blur leaves out its clears where its quads replace every texel
+    // anyway; whatever blending, depth test and clear colour the screen's
+    // glow pass left, the blurred glow is the plain way's, and the screen's
+    // enables come back.
+    struct StateCase {
+        const char* what;
+        bool blend;
+        GLenum source, destination;
+        GLenum depthFunc;
+        float clearRed;
+    };
+    const StateCase cases[] = {
+        {"as the screens leave it", false, GL_ONE, GL_ONE, GL_LEQUAL, 0},
+        {"adding", true, GL_ONE, GL_ONE, GL_LEQUAL, 0},
+        {"adding onto a clear colour that is not black", true, GL_ONE, GL_ONE, GL_LEQUAL, 0.5f},
+        {"blending by the source's alpha", true, GL_SRC_ALPHA, GL_ONE, GL_LEQUAL, 0},
+        {"a depth test the quads fail", false, GL_ONE, GL_ONE, GL_GREATER, 0},
+        {"a depth test the quads pass", false, GL_ONE, GL_ONE, GL_ALWAYS, 0},
+    };
+    const size_t texels = static_cast<size_t>(bloomWidth) * static_cast<size_t>(bloomHeight) * 4;
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> glow[2];
+        for (bool plain : {true, false}) {
+            // The glow pass's picture: the square, into texture A.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+            glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+            glViewport(0, 0, bloomWidth, bloomHeight);
+            glClearColor(0, 0, 0, 0);
+            glDepthFunc(GL_LEQUAL);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            settings[SetWidth] = bloomWidth;
+            settings[SetHeight] = bloomHeight;
+            screen.draw();
+            settings[SetWidth] = 1024;
+            settings[SetHeight] = 768;
+            if (c.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            glBlendFunc(c.source, c.destination);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(c.depthFunc);
+            glClearColor(c.clearRed, 0, 0, 0);
+            plainDrawing = plain;
+            blurGlowTargets();
+            plainDrawing = false;
+            EXPECT_EQ(c.blend, glIsEnabled(GL_BLEND) == GL_TRUE);
+            EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+            glow[plain ? 0 : 1].resize(texels);
+            glBindTexture(GL_TEXTURE_2D, glowTextureB);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow[plain ? 0 : 1].data());
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        }
+        EXPECT_TRUE(glow[0] == glow[1]) << "the blurred glow differs from the plain way's";
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDepthFunc(GL_LEQUAL);
+        glClearColor(0, 0, 0, 0);
+    }
+    // The square glows: the comparison holds something.
+    std::vector<unsigned char> glow(texels);
+    glBindTexture(GL_TEXTURE_2D, glowTextureB);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow.data());
+    const size_t middle = (static_cast<size_t>(bloomHeight / 2) * static_cast<size_t>(bloomWidth) + bloomWidth / 2) * 4;
+    EXPECT_GT(glow[middle], 0);
 }
 
 TEST_F(GlowTest, BloomZeroRendersTheGlowButAddsNothing) {
