@@ -41,21 +41,16 @@ step() {
   (set -e; "$@")
   status=$?
   set -e
-  times+=("$(printf '%-44s %5d s' "$name" $((SECONDS - start)))")
+  times+=("$(printf '%-50s %5d s' "$name" $((SECONDS - start)))")
   if [ $status -ne 0 ]; then
     echo "== $script_name: step \"$name\" FAILED (status $status)" >&2
     exit 1
   fi
 }
 
-# The time of every step, at the end of a run that passed; what was skipped
-# (in $skipped) is said again.
+# print_times [NOTE]: the time of every step, at the end of a run that passed.
 print_times() {
-  if [ -n "${skipped:-}" ]; then
-    echo "== $script_name: passed, but SKIPPED: $skipped"
-  else
-    echo "== $script_name: passed"
-  fi
+  echo "== $script_name: passed${1:+ ($1)}"
   printf '   %s\n' "${times[@]}"
 }
 
