@@ -344,7 +344,7 @@ vm_qemu() {
 # The console log's last lines, and the last stage the guest named.
 vm_show_log() {
   local log=$1 stage
-  stage=$(sed -n 's/^vantrel-vm: stage: \(.*\) (at [0-9.]* s)\r*$/\1/p' "$log" | tail -n 1)
+  stage=$(sed -n 's/^vantrel-vm: stage: \(.*\) (at [0-9.]* s)\r*$/\1/p' "$log" | grep -v '^the end' | tail -n 1)
   echo "the guest's last stage: ${stage:-none (it never reached its initramfs)}" >&2
   echo "--- the console log's last lines ($log)" >&2
   tail -n "$vm_console_lines" "$log" | tr -d '\r' >&2
@@ -367,7 +367,7 @@ vm_stage_times() {
 # guest did not end within the time limit, brought no results back, or its
 # job failed (its status is RESULTS/status).
 vm_run() {
-  local job=$1 results=$2 log=$2.log work
+  local job=$1 results=$2 log=$2.log work status=0
   shift 2
   [ -x "$job/init" ] || { echo "the job $job has no init" >&2; return 1; }
   mkdir -p "$vm_dir" "$(dirname "$results")"
@@ -387,7 +387,7 @@ vm_run() {
       -device virtio-blk-pci,drive=results,serial=vantrel-results -device virtio-rng-pci || status=$?
     echo "the guest ran $((SECONDS - start)) s: $(vm_stage_times "$log")"
     mkdir -p "$results"
-    tar -xf "$work/results.img" -C "$results" --no-same-owner 2>/dev/null
+    tar -xf "$work/results.img" -C "$results" --no-same-owner 2>/dev/null || true
     [ -f "$results/root-unmounted" ] && rm -f "$vm_root.dirty"
     [ -f "$results/output.log" ] && cat "$results/output.log"
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
@@ -402,8 +402,7 @@ vm_run() {
       status=1
     fi
     [ $status -eq 0 ] || { vm_show_log "$log"; exit 1; }
-  ) 8>"$vm_dir/root.lock"
-  local status=$?
+  ) 8>"$vm_dir/root.lock" || status=$?
   rm -rf "$work"
   return $status
 }

@@ -127,7 +127,8 @@ touch "$vm_kernel_dir/vmlinuz" "$vm_initramfs"
 while IFS='|' read -r guest want dirty expected; do
   rm -f "$vm_root.dirty" "$work/qemu.pid"
   start=$SECONDS
-  out=$(vm_run "$work/job" "$work/out/results" "vantrel.test=$guest" 2>&1)
+  # As the script runs it: in a step, under set -e.
+  out=$( (set -e; vm_run "$work/job" "$work/out/results" "vantrel.test=$guest") 2>&1)
   status=$?
   took=$((SECONDS - start))
   if [ "$want" = pass ]; then [ $status -eq 0 ] || fail "$guest: failed (status $status): $out"; fi
