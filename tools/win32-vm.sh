@@ -208,8 +208,9 @@ vm_initramfs() {
 # What of the tree the root disk leaves empty: what the runs in the tree
 # write (while the disk is being made, too), and what no run in the guest
 # needs: /proc, /sys, /dev, /run, the temporary folders, root's home (wine's
-# folder there is the native runs'), the logs and apt's downloads and lists.
-vm_tree_skipped=(proc sys dev run tmp var/tmp root var/log var/cache/apt var/lib/apt/lists)
+# folder there is the native runs'), the X server's compiled keymaps (each
+# start writes one), the logs and apt's downloads and lists.
+vm_tree_skipped=(proc sys dev run tmp var/tmp root var/lib/xkb var/log var/cache/apt var/lib/apt/lists)
 
 # vm_tree_changed STAMP: whether anything in the tree changed after STAMP was
 # made: a file's or folder's status (ctime, which no unpacking or copying

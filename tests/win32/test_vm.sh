@@ -43,7 +43,7 @@ EOF
 
 # --- The root disk: reused while the tree is unchanged, made again after
 # any change that reaches the guest, or after a run that did not end cleanly.
-mkdir -p "$tree"/{etc,usr/bin,var/lib/dpkg,var/cache/apt,root,tmp,work/sources,proc}
+mkdir -p "$tree"/{etc,usr/bin,var/lib/dpkg,var/lib/xkb,var/cache/apt,root,tmp,work/sources,proc}
 echo one >"$tree/usr/bin/tool"
 echo old >"$tree/usr/bin/gone"
 echo 'Package: base' >"$tree/var/lib/dpkg/status"
@@ -76,6 +76,7 @@ chmod 700 "$tree/usr/bin/tool"|made
 mkdir "$tree/usr/share"|made
 echo x >"$tree/root/.bash_history"; echo y >"$tree/tmp/t"; echo z >"$tree/var/cache/apt/p.deb"|reused
 echo other >"$tree/etc/resolv.conf"; mkdir "$tree/work/other"; mkdir "$tree/proc/1"|reused
+touch "$tree/var/lib/xkb/server-0.xkm"; rm "$tree/var/lib/xkb/server-0.xkm"|reused
 touch "$vm_root.dirty"|made
 true|reused
 EOF
