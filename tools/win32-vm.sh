@@ -6,7 +6,7 @@
 # unpacked from the archive's package into the cache, not installed, with a
 # small initramfs of busybox and the kernel's virtio and ext4 modules. Its
 # root disk is the i386 tree (tools/i386-tree.sh) copied into an ext4 image
-# by mke2fs -d: nothing is ever mounted on the host. The disk is kept in the
+# by mke2fs -d: nothing is mounted where the host sees it. The disk is kept in the
 # cache and made again when anything in the tree changed after it was made,
 # or when a run did not end cleanly. A second, read-only disk brings the job
 # (a folder with an executable "init", run as root in the root disk's
@@ -22,24 +22,29 @@ vm_root=$vm_dir/root-$vm_root_version.img
 vm_limit=${VANTREL_WIN32_VM_LIMIT:-1800}
 vm_console_lines=25
 
-# win32_route: "native" or "vm", then why: where the smoke test runs.
+# win32_route: "native" or "vm", then why: where the smoke test runs. Fails
+# on a setting it can't use.
 win32_route() {
+  local route
   case "${VANTREL_WIN32_VM:-}" in
-    1)
-      echo "vm VANTREL_WIN32_VM=1"
-      return 0
+    1) route="vm VANTREL_WIN32_VM=1" ;;
+    "" | 0)
+      if runs_i386; then
+        route="native this kernel runs 32-bit programs"
+      else
+        route="vm this kernel runs no 32-bit programs"
+      fi
       ;;
-    "" | 0) ;;
     *)
       echo "VANTREL_WIN32_VM=$VANTREL_WIN32_VM: use 1 (the virtual machine) or leave it unset (the kernel decides)" >&2
       return 2
       ;;
   esac
-  if runs_i386; then
-    echo "native this kernel runs 32-bit programs"
-  else
-    echo "vm this kernel runs no 32-bit programs"
+  if [ "${route%% *}" = vm ] && ! [[ $vm_limit =~ ^[1-9][0-9]{0,5}$ ]]; then
+    echo "VANTREL_WIN32_VM_LIMIT=$vm_limit: a number of seconds, at most 999999" >&2
+    return 2
   fi
+  echo "$route"
 }
 
 # The kernel: the version that linux-image-amd64 depends on, from the
