@@ -371,20 +371,21 @@ vm_stage_times() {
 # console log in RESULTS.log); shows the job's output (RESULTS/output.log,
 # when it wrote one). Fails, showing the console log's last lines, when the
 # guest did not end within the time limit, brought no results back, or its
-# job failed (its status is RESULTS/status).
+# job failed (its status is RESULTS/status). One run at a time uses the root
+# disk; the run's own disks are in $vm_dir/run, which a killed run leaves to
+# the next.
 vm_run() {
-  local job=$1 results=$2 log=$2.log work status=0
+  local job=$1 results=$2 log=$2.log status=0
   shift 2
   [ -x "$job/init" ] || { echo "the job $job has no init" >&2; return 1; }
   mkdir -p "$vm_dir" "$(dirname "$results")"
-  rm -rf "$results" "$log"
-  work=$(mktemp -d "$vm_dir/run.XXXXXX")
-  vm_disk_from "$job" "$work/job.img" || { rm -rf "$work"; return 1; }
-  truncate -s 160M "$work/results.img"
   (
     flock 8
+    local work=$vm_dir/run start status=0
+    rm -rf "$work" "$results" "$log"
+    mkdir "$work" && vm_disk_from "$job" "$work/job.img" && truncate -s 160M "$work/results.img" || exit 1
     touch "$vm_root.dirty"
-    local start=$SECONDS status=0
+    start=$SECONDS
     echo "booting the guest (${vm_accel[*]:1}; at most $vm_limit s; console log $log)"
     vm_qemu "$vm_limit" "$log" "${vm_accel[@]}" -append "console=ttyS0 panic=-1 $*" \
       -drive "if=none,id=root,format=raw,file=$vm_root" -device virtio-blk-pci,drive=root,serial=vantrel-root \
@@ -394,10 +395,13 @@ vm_run() {
     echo "the guest ran $((SECONDS - start)) s: $(vm_stage_times "$log")"
     mkdir -p "$results"
     tar -xf "$work/results.img" -C "$results" --no-same-owner 2>/dev/null || true
+    rm -rf "$work"
     [ -f "$results/root-unmounted" ] && rm -f "$vm_root.dirty"
     [ -f "$results/output.log" ] && cat "$results/output.log"
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
       echo "the virtual machine did not end within its limit of $vm_limit s (VANTREL_WIN32_VM_LIMIT)" >&2
+    elif [ $status -gt 128 ]; then
+      echo "qemu was ended by signal $((status - 128))" >&2
     elif [ $status -ne 0 ]; then
       echo "qemu failed (status $status)" >&2
     elif [ ! -f "$results/status" ]; then
@@ -409,6 +413,5 @@ vm_run() {
     fi
     [ $status -eq 0 ] || { vm_show_log "$log"; exit 1; }
   ) 8>"$vm_dir/root.lock" || status=$?
-  rm -rf "$work"
   return $status
 }

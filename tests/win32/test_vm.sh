@@ -119,6 +119,7 @@ case "$guest" in
   no-display) boot; give_back 1 output.log "FAIL: the program ended before its window appeared" ;;
   panics) printf 'Linux version 6.1.0\nKernel panic - not syncing: No working init found\n' >>"$log" ;;
   no-disk) echo "qemu-system-x86_64: -drive: Could not open the image" >&2; exit 1 ;;
+  killed) boot; kill -TERM $$ ;;
   hangs) boot; echo 'vantrel-vm: stage: wine'"'"'s folder (at 7.00 s)' >>"$log"; exec sleep 600 ;;
 esac
 exit 0
@@ -151,12 +152,13 @@ while IFS='|' read -r guest want dirty expected; do
     fail "$guest: qemu still runs"
     kill -KILL "$pid"
   fi
-  [ -z "$(ls "$cache/win32-vm" | grep '^run\.')" ] || fail "$guest: the run's disks were left in the cache"
+  [ ! -e "$cache/win32-vm/run" ] || fail "$guest: the run's disks were left in the cache"
 done <<'EOF'
 passes|pass|clean|the kernel 5 s, the initramfs 4 s
 no-display|fail|clean|FAIL: the program ended before its window appeared;the guest's job failed (status 1);the guest's last stage: the initramfs
 panics|fail|dirty|the guest brought no results back;Kernel panic - not syncing: No working init found;the guest's last stage: none
 no-disk|fail|dirty|qemu failed (status 1);Could not open the image
+killed|fail|dirty|qemu was ended by signal 15;the guest's last stage: the initramfs
 hangs|fail|dirty|did not end within its limit of 3 s;the guest's last stage: wine's folder;the console log's last lines
 EOF
 
