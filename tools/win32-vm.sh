@@ -98,7 +98,7 @@ vm_unpack_kernel() {
 vm_modules() {
   local root=$1 release=$2 to=$3 base=$1/lib/modules/$2
   busybox depmod -b "$root" "$release" || return 1
-  local -A deps=() done=()
+  local -A deps=() seen=()
   local line name
   while IFS= read -r line; do
     name=${line%%:*}
@@ -106,26 +106,25 @@ vm_modules() {
   done <"$base/modules.dep"
   local order=()
   # Depth first; modules.dep lists a module's needs with the deepest last.
-  add() {
-    local path=$1 dep i list
-    [ -n "${done[$path]:-}" ] && return 0
-    done[$path]=1
+  vm_module_add() {
+    local path=$1 i list
+    [ -n "${seen[$path]:-}" ] && return 0
+    seen[$path]=1
     [ -n "${deps[$path]+set}" ] || { echo "the kernel has no module $path" >&2; return 1; }
     read -ra list <<<"${deps[$path]}"
-    for ((i = ${#list[@]} - 1; i >= 0; i--)); do add "${list[$i]}" || return 1; done
+    for ((i = ${#list[@]} - 1; i >= 0; i--)); do vm_module_add "${list[$i]}" || return 1; done
     order+=("$path")
   }
   local wanted
   # crc32c_generic before ext4: ext4 asks the crypto layer for crc32c at mount.
   for wanted in drivers/virtio/virtio_pci drivers/block/virtio_blk crypto/crc32c_generic fs/ext4/ext4 \
     drivers/char/hw_random/virtio-rng; do
-    add "kernel/$wanted.ko" || return 1
+    vm_module_add "kernel/$wanted.ko" || return 1
   done
   local path
   : >"$to/order"
   for path in "${order[@]}"; do
-    cp "$base/$path" "$to/"
-    basename "$path" .ko >>"$to/order"
+    cp "$base/$path" "$to/" && basename "$path" .ko >>"$to/order" || return 1
   done
 }
 
