@@ -133,7 +133,15 @@ windows_libraries() {
   ) 9>"$cache/win32-prefix.lock"
 }
 
+# The build folder remembers the libraries' paths it was configured with: one
+# configured against another prefix (another VANTREL_CACHE, or a prefix made
+# anew elsewhere) starts afresh.
 build_exe() {
+  if [ "$(cat "$out/cmake/.vantrel-prefix" 2>/dev/null)" != "$prefix" ]; then
+    rm -rf "$out/cmake"
+    mkdir -p "$out/cmake"
+    echo "$prefix" >"$out/cmake/.vantrel-prefix"
+  fi
   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake -S . -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE=tools/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
   cmake --build "$out/cmake" -j"$(nproc)"
