@@ -41,21 +41,16 @@ step() {
   (set -e; "$@")
   status=$?
   set -e
-  times+=("$(printf '%-44s %5d s' "$name" $((SECONDS - start)))")
+  times+=("$(printf '%-50s %5d s' "$name" $((SECONDS - start)))")
   if [ $status -ne 0 ]; then
     echo "== $script_name: step \"$name\" FAILED (status $status)" >&2
     exit 1
   fi
 }
 
-# The time of every step, at the end of a run that passed; what was skipped
-# (in $skipped) is said again.
+# print_times [NOTE]: the time of every step, at the end of a run that passed.
 print_times() {
-  if [ -n "${skipped:-}" ]; then
-    echo "== $script_name: passed, but SKIPPED: $skipped"
-  else
-    echo "== $script_name: passed"
-  fi
+  echo "== $script_name: passed${1:+ ($1)}"
   printf '   %s\n' "${times[@]}"
 }
 
@@ -208,12 +203,13 @@ make_tree() { with_tree_lock make_tree_locked; }
 tree_deps_locked() { in_tree bash tools/install-deps.sh "$@"; }
 tree_deps() { with_tree_lock tree_deps_locked "$@"; }
 
-# Installs PACKAGE... in the tree, those that are missing.
+# Installs PACKAGE... in the tree, those that are missing (the downloaded
+# packages are not kept: the virtual machine's copy of the tree does without).
 tree_install_locked() {
   in_tree bash -c 'missing=(); for p in "$@"; do
       dpkg-query -W -f="\${Status}" "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p"); done
     [ ${#missing[@]} -eq 0 ] && exit 0
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"' bash "$@"
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" && apt-get clean' bash "$@"
 }
 tree_install() { with_tree_lock tree_install_locked "$@"; }
 

@@ -1,17 +1,23 @@
 #!/bin/bash
 # The 32-bit Windows build, cross-built with mingw-w64 and run under wine:
 #   bash tools/platform-win32.sh
+#   VANTREL_WIN32_VM=1 bash tools/platform-win32.sh   the smoke test in the
+#                                                     virtual machine anyway
 # Builds the Windows libraries from Debian's source packages (zlib, libpng,
 # SDL 1.2, SDL_mixer 1.2 with WAV only; kept in
 # ${VANTREL_CACHE:-/var/cache/vantrel}/win32-prefix-N and reused), builds
 # vantrel.exe, packages it with the DLLs it needs and the game's data in
-# build-win32/vantrel/, and runs its smoke test (tests/win32/smoke.sh): under
+# build-win32/vantrel/, and runs its smoke test (tests/win32/smoke.sh) under
 # wine in the i386 tree of tools/platform-i386.sh, held against the Linux
-# build's pictures. Exits 0 only when every step passed; a failed step is
-# named. Needs root.
+# build's pictures: natively where the kernel runs 32-bit programs, else in
+# a virtual machine booted from a copy of the tree (tools/win32-vm.sh; at
+# most VANTREL_WIN32_VM_LIMIT seconds, 1800 by default). Says which way it
+# took. Exits 0 only when every step passed, the smoke test included; a
+# failed step is named. Needs root.
 set -e
 script_name=platform-win32
 source "$(dirname "$0")/i386-tree.sh"
+source "$(dirname "$0")/win32-vm.sh"
 cd "$source_dir"
 
 host=i686-w64-mingw32
@@ -127,7 +133,15 @@ windows_libraries() {
   ) 9>"$cache/win32-prefix.lock"
 }
 
+# The build folder remembers the libraries' paths it was configured with: one
+# configured against another prefix (another VANTREL_CACHE, or a prefix made
+# anew elsewhere) starts afresh.
 build_exe() {
+  if [ "$(cat "$out/cmake/.vantrel-prefix" 2>/dev/null)" != "$prefix" ]; then
+    rm -rf "$out/cmake"
+    mkdir -p "$out/cmake"
+    echo "$prefix" >"$out/cmake/.vantrel-prefix"
+  fi
   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake -S . -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE=tools/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
   cmake --build "$out/cmake" -j"$(nproc)"
@@ -182,36 +196,103 @@ wine_in_tree() {
   tree_install "${smoke_packages[@]}"
 }
 
-# Wine's own folder in the tree, made once (its first start takes long);
-# without the .NET and browser add-ons, which it would offer to download.
+# How wine runs in the tree: its folder in root's home, without the .NET and
+# browser add-ons (which it would offer to download), and quiet.
+wine_env=(WINEPREFIX=/root/.wine WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+# Wine's folder, made once (its first start takes long); a folder that a
+# killed first start left half made is made again.
+wine_folder='[ -f "$WINEPREFIX/.vantrel-ready" ] && exit 0
+  rm -rf "$WINEPREFIX" && xvfb-run -a wineboot --init && wineserver -w && touch "$WINEPREFIX/.vantrel-ready"'
+
 wine_prefix() {
-  in_tree --offline bash -c 'export WINEPREFIX=/root/.wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    [ -f "$WINEPREFIX/system.reg" ] && exit 0
-    xvfb-run -a wineboot --init && wineserver -w'
+  in_tree --offline env "${wine_env[@]}" bash -c "$wine_folder"
 }
 
 smoke_test() {
   rm -rf "$out/smoke/win32"
-  in_tree --offline env WINEPREFIX=/root/.wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    LIBGL_ALWAYS_SOFTWARE=1 bash tests/win32/smoke.sh build-win32/smoke/win32 build-win32/smoke/linux \
-    build-win32/vantrel wine vantrel.exe
+  in_tree --offline env "${wine_env[@]}" LIBGL_ALWAYS_SOFTWARE=1 bash tests/win32/smoke.sh build-win32/smoke/win32 \
+    build-win32/smoke/linux build-win32/vantrel wine vantrel.exe
 }
+
+vm_boot_files() {
+  vm_kernel
+  vm_initramfs
+}
+
+# The job of the virtual machine (tools/win32-vm.sh): the package, the smoke
+# test, the Linux build's pictures and the init that runs them in the guest,
+# where /dev is a bare devtmpfs and nothing else is mounted yet.
+vm_job() {
+  local job=$1
+  rm -rf "$job"
+  mkdir -p "$job/tests/win32" "$job/tests/e2e"
+  cp tests/win32/smoke.sh "$job/tests/win32/"
+  cp tests/e2e/settings_file.sh "$job/tests/e2e/"
+  cp -r "$out/vantrel" "$job/vantrel"
+  cp -r "$out/smoke/linux" "$job/linux"
+  {
+    cat <<'EOF'
+#!/bin/bash
+# The Windows smoke test in the virtual machine, as root of the i386 tree's
+# system (made by tools/platform-win32.sh).
+set -u
+results=$1
+stage() { echo "vantrel-vm: stage: $1 (at $(cut -d' ' -f1 /proc/uptime) s)"; }
+mount -t proc proc /proc && mount -t sysfs sysfs /sys && mkdir -p /dev/pts /dev/shm &&
+  mount -t devpts devpts /dev/pts && mount -t tmpfs tmpfs /dev/shm && mount -t tmpfs tmpfs /tmp || exit 1
+# devtmpfs has no /dev/fd links, and the smoke test's process substitution needs them.
+ln -sfn /proc/self/fd /dev/fd && ln -sfn /proc/self/fd/0 /dev/stdin &&
+  ln -sfn /proc/self/fd/1 /dev/stdout && ln -sfn /proc/self/fd/2 /dev/stderr || exit 1
+cd /vantrel-job
+EOF
+    printf 'wine_env=(%s)\n' "$(printf '%q ' "${wine_env[@]}")"
+    printf 'wine_folder=%q\n' "$wine_folder"
+    cat <<'EOF'
+stage "wine's folder"
+env "${wine_env[@]}" bash -c "$wine_folder" 2>&1 | tee "$results/output.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+stage "the smoke test"
+env "${wine_env[@]}" LIBGL_ALWAYS_SOFTWARE=1 bash tests/win32/smoke.sh "$results/win32" /vantrel-job/linux \
+  /vantrel-job/vantrel wine vantrel.exe 2>&1 | tee -a "$results/output.log"
+exit "${PIPESTATUS[0]}"
+EOF
+  } >"$job/init"
+  chmod +x "$job/init"
+}
+
+smoke_test_vm() {
+  vm_boot_files >/dev/null
+  vm_choose_accel
+  vm_job "$out/vm/job"
+  rm -rf "$out/smoke/win32"
+  local status=0
+  vm_run "$out/vm/job" "$out/vm/results" || status=$?
+  if [ -d "$out/vm/results/win32" ]; then cp -r "$out/vm/results/win32" "$out/smoke/win32"; fi
+  return $status
+}
+
+# Wine runs natively in the i386 tree where the kernel runs 32-bit programs;
+# where it doesn't, in a virtual machine whose own kernel does (under qemu's
+# user-mode emulation wine does not get as far as the game's window).
+route=$(win32_route) || exit 2
+why=${route#* } route=${route%% *}
+where="natively in the i386 tree"
+[ "$route" = vm ] && where="in a virtual machine"
+echo "== $script_name: the smoke test will run $where ($why)"
 
 step "the cross compiler (mingw-w64)" cross_compiler
 step "the Windows libraries from Debian's sources" windows_libraries
 step "vantrel.exe" build_exe
 step "the package in build-win32/vantrel" package
-# Wine runs in the i386 tree, and only where the kernel runs 32-bit programs
-# itself: under qemu's emulation (tools/i386-tree.sh) wine does not get as
-# far as the game's window (its first start leaves a Windows folder without
-# kernel32.dll).
-if runs_i386; then
-  step "the Linux build's pictures" linux_pictures
-  step "wine in the i386 tree" wine_in_tree
+step "the Linux build's pictures" linux_pictures
+step "wine in the i386 tree" wine_in_tree
+if [ "$route" = native ]; then
   step "wine's folder in the tree" wine_prefix
   step "the smoke test under wine" smoke_test
 else
-  skipped="the smoke test under wine (this kernel runs no 32-bit programs, and wine does not start under qemu's emulation of them); the package was built, not run"
-  echo "== $script_name: SKIPPED: $skipped"
+  step "the virtual machine's tools (qemu, busybox)" bash tools/install-deps.sh qemu-system-x86 busybox-static
+  step "the virtual machine's kernel and initramfs" vm_boot_files
+  step "the virtual machine's root disk (the i386 tree)" vm_root_disk
+  step "the smoke test under wine in the virtual machine" smoke_test_vm
 fi
-print_times
+print_times "the smoke test ran $where"
