@@ -14,10 +14,15 @@
 # --quick: installs in the tree only the libraries and what runs the tests,
 # builds the i386 programs on the host with Debian's cross compiler against
 # the tree (tools/i386-cross.cmake, in build-i386-cross/), and runs in the
-# tree the tests without a GL window (each test binary as one process) and
-# the scripted run. Where the kernel runs no 32-bit programs, the tree's
-# programs run under qemu's emulation, several times slower than natively:
-# building there and the GL and end-to-end tests take the longest.
+# tree the tests without a GL window and the GL tests (each test binary as
+# one process; the scripted run is one of the GL tests); the end-to-end
+# scripts of tests/e2e/ are left to the whole suite. Where the kernel runs no
+# 32-bit programs, the tree's programs run under qemu's emulation, several
+# times slower than natively: building there and the end-to-end scripts
+# would take the longest.
+#
+# VANTREL_I386_EMULATE=1 runs the tree's programs under the emulation even
+# where the kernel runs them itself, to try that route on any machine.
 #
 # Exits 0 only when every step passed; a failed step is named. Needs root.
 set -e
@@ -90,16 +95,33 @@ window_free_tests() {
     bash "$source_dir/$cross"
 }
 
+# The GL tests in the tree, in one process (one window for all of them), their
+# files in a fresh folder: the scripted run's record and ghost among them.
+gl_tests_in_tree() {
+  in_tree --offline bash -c 'rm -rf "$1/artefacts/gl-tests" && mkdir -p "$1/artefacts/gl-tests" && cd "$1/tests" &&
+    VANTREL_ARTEFACTS=$(readlink -f ../artefacts/gl-tests) SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./gl_tests --gtest_brief=1 --gtest_output=xml:../gl_tests.xml' \
+    bash "$source_dir/$cross"
+}
+
+# Which way the tree's programs run, said once.
+if [ "${VANTREL_I386_EMULATE:-}" = 1 ]; then
+  echo "== $script_name: the tree's programs run under qemu's emulation (VANTREL_I386_EMULATE=1)"
+elif runs_i386; then
+  echo "== $script_name: the tree's programs run natively"
+else
+  echo "== $script_name: the tree's programs run under qemu's emulation (the kernel runs no 32-bit programs)"
+fi
+
 if [ $quick -eq 1 ]; then
   step "the i386 tree (debootstrap, minbase)" make_tree
   step "the libraries in the tree" tree_install "${quick_packages[@]}"
   step "the cross compiler (g++-i686-linux-gnu)" bash tools/install-deps.sh g++-i686-linux-gnu
   step "the i386 build on the host ($cross/)" cross_build
   step "the tests without a GL window, in the tree" window_free_tests
-  step "the scripted run in the tree" in_tree --offline bash -c "$run_alone" bash \
-    "$source_dir/$cross/artefacts/same-run" "$source_dir/$cross/tests/gl_tests"
+  step "the GL tests in the tree (the scripted run among them)" gl_tests_in_tree
   step "the scripted run on x86-64" x86_64_run
-  step "same ghost and record bytes" same_bytes "$cross/artefacts/same-run"
+  step "same ghost and record bytes" same_bytes "$cross/artefacts/gl-tests"
 else
   step "the i386 tree (debootstrap, minbase)" make_tree
   step "the dependencies in the tree" tree_deps
