@@ -1,5 +1,6 @@
 #!/bin/bash
 # Builds the benchmark and runs it headless under Xvfb with Mesa's software GL.
+# The tables it prints, the latest figures and what they mean: docs/benchmark.md.
 #   bash tools/bench.sh             the full table (a few minutes)
 #   bash tools/bench.sh --short     every measurement once, only to see it runs
 #   bash tools/bench.sh --cores 2   the same on 2 cores: the game, the X server
