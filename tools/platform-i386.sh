@@ -18,8 +18,8 @@
 # one process; the scripted run is one of the GL tests); the end-to-end
 # scripts of tests/e2e/ are left to the whole suite. Where the kernel runs no
 # 32-bit programs, the tree's programs run under qemu's emulation, several
-# times slower than natively: building there and the end-to-end scripts
-# would take the longest.
+# times slower than natively and the GL drawing far slower still: the quick
+# run then runs only a few of the GL tests (gl_tests_in_tree below).
 #
 # VANTREL_I386_EMULATE=1 runs the tree's programs under the emulation even
 # where the kernel runs them itself, to try that route on any machine.
@@ -97,17 +97,29 @@ window_free_tests() {
 
 # The GL tests in the tree, in one process (one window for all of them), their
 # files in a fresh folder: the scripted run's record and ghost among them.
+# Under emulation llvmpipe's vector code runs some 25 to 80 times slower than
+# natively, and all of them would take about an hour on 2 cores: there only
+# the scripted run, the joint of two blocks drawn both ways and the polygon
+# offset's reach run, and the script says so.
+emulated_gl_tests='TimeAttackEndToEnd.*:FastDrawing.BlocksPlacedEndToEndShowNoSeam:FastDrawing.TheOffsetReachHoldsThePolygonOffsetOfThisGL'
 gl_tests_in_tree() {
+  local filter='*'
+  if [ $emulated -eq 1 ]; then
+    filter=$emulated_gl_tests
+    echo "under emulation only these GL tests run: $filter (natively, all of them)"
+  fi
   in_tree --offline bash -c 'rm -rf "$1/artefacts/gl-tests" && mkdir -p "$1/artefacts/gl-tests" && cd "$1/tests" &&
     VANTREL_ARTEFACTS=$(readlink -f ../artefacts/gl-tests) SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./gl_tests --gtest_brief=1 --gtest_output=xml:../gl_tests.xml' \
-    bash "$source_dir/$cross"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./gl_tests --gtest_brief=1 --gtest_filter="$2" \
+      --gtest_output=xml:../gl_tests.xml' bash "$source_dir/$cross" "$filter"
 }
 
-# Which way the tree's programs run, said once.
+# Which way the tree's programs run (as tools/i386-tree.sh decides), said once.
+emulated=1
 if [ "${VANTREL_I386_EMULATE:-}" = 1 ]; then
   echo "== $script_name: the tree's programs run under qemu's emulation (VANTREL_I386_EMULATE=1)"
 elif runs_i386; then
+  emulated=0
   echo "== $script_name: the tree's programs run natively"
 else
   echo "== $script_name: the tree's programs run under qemu's emulation (the kernel runs no 32-bit programs)"
@@ -119,7 +131,11 @@ if [ $quick -eq 1 ]; then
   step "the cross compiler (g++-i686-linux-gnu)" bash tools/install-deps.sh g++-i686-linux-gnu
   step "the i386 build on the host ($cross/)" cross_build
   step "the tests without a GL window, in the tree" window_free_tests
-  step "the GL tests in the tree (the scripted run among them)" gl_tests_in_tree
+  if [ $emulated -eq 1 ]; then
+    step "three of the GL tests in the tree (emulated)" gl_tests_in_tree
+  else
+    step "the GL tests in the tree (the scripted run among them)" gl_tests_in_tree
+  fi
   step "the scripted run on x86-64" x86_64_run
   step "same ghost and record bytes" same_bytes "$cross/artefacts/gl-tests"
 else
