@@ -136,15 +136,23 @@ void LevelEd::onMouseClick(const SDL_MouseButtonEvent& button) {
     const double wx = mx;
     const double wy = H - my;
     const int hit = pickSlot(level(), m, wx, wy, frontView);
+    double ux, uy, uz;
     if (frontView) {
-        pressFrontView(*this, hit);
+        // The height under the cursor in the plane that dragging uses: the
+        // corner (x, y, z) of the block hit, else of the selected block.
+        const Block* b = block(hit) ? block(hit) : selectedBlock();
+        int y = 0;
+        if (b) {
+            unproject(m, wx, wy, project(m, b->x, b->y, b->z).depth, ux, uy, uz);
+            y = editorPointCoordinate(uy);
+        }
+        pressFrontView(*this, hit, y);
         return;
     }
     // The point under the cursor on the hit block's top face, or on the
     // plane y = 0 (the top view looks straight down).
     const Block* b = block(hit);
     const double depth = b ? farCorner(m, *b, false).depth : project(m, 0, 0, 0).depth;
-    double ux, uy, uz;
     unproject(m, wx, wy, depth, ux, uy, uz);
     pressTopView(*this, hit, editorPointCoordinate(ux), editorPointCoordinate(uz));
 }

@@ -171,17 +171,21 @@ bool loadEditorLevel(LevelEdState& s, const char* path);
 
 // --- Blocks
 
-// A coordinate of a point under the cursor, truncated and kept within
-// EditorView::PointLimit.
+// A coordinate of a point under the cursor, rounded down to a whole unit
+// and kept within EditorView::PointLimit.
 int editorPointCoordinate(double v);
-// v truncated toward zero to a multiple of grid.
-inline int snapTowardZero(int v, int grid) { return v / grid * grid; }
+// The multiples of grid at or below v, at or above v, and nearest to v (a
+// value halfway between two goes up); v within EditorView::PointLimit.
+int gridLineAtOrBelow(int v, int grid);
+int gridLineAtOrAbove(int v, int grid);
+int nearestGridLine(int v, int grid);
 // A size dragged over delta units: whole steps of 600, and 605 for anything
 // below one step (a negative drag included).
 int sizeFromDrag(int delta);
-// Appends a block of the given kind at the point (x, z) snapped to the
-// placing grid, top at y 0, 600 x 500 x 600; it becomes selected. Returns
-// its slot.
+// Appends a block of the given kind at the point (x, z), top at y 0, 600 x
+// 500 x 600, with its corner (x, z) on the placing grid so that the block
+// covers the point: x at or above it (the block reaches 600 toward -x), z at
+// or below it (600 toward +z). It becomes selected. Returns its slot.
 int addEditorBlock(LevelEdState& s, int kind, int x, int z);
 // Sizes a block toward the point (x, z): it grows toward -x and +z only.
 void sizeEditorBlock(Block& b, int x, int z);
@@ -210,10 +214,16 @@ EditorOutcome pressItemStrip(LevelEdState& s, int my, int height);
 // none); (x, z) is the point under the cursor: on the hit block's top face,
 // or on the plane y = 0 when nothing was hit.
 void pressTopView(LevelEdState& s, int hit, int x, int z);
-// A left press in the world of the front view.
-void pressFrontView(LevelEdState& s, int hit);
+// A left press in the world of the front view; y is the height of the point
+// under the cursor in the plane of the corner (x, y, z) of the block hit, or
+// of the selected block when none was hit.
+void pressFrontView(LevelEdState& s, int hit, int y);
 // Mouse motion with the point under the cursor in the plane of the selected
-// block's corner (x, y, z); only while a press in the world is held.
+// block's corner (x, y, z); only while a press in the world is held. A
+// grabbed block, and in the front view the selected one, follows the point
+// it was pressed at (or, in the front view, the cursor's height) to the
+// nearest grid position: it stays in place until the cursor has moved half
+// a grid step.
 void dragEditorSelection(LevelEdState& s, double ux, double uy, double uz);
 // The left button released (any mode): a press on a mover opens its
 // trigger dialog.

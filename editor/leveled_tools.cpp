@@ -1,6 +1,7 @@
 // The editor's tools: the keys of the world view, and the mouse that places,
 // sizes, moves and marks blocks.
 #include <algorithm>
+#include <cmath>
 
 #include "editor/leveled_internal.h"
 
@@ -63,7 +64,15 @@ int editorPointCoordinate(double v) {
     const double limit = EditorView::PointLimit;
     if (!(v > -limit)) return -EditorView::PointLimit;  // NaN too
     if (v > limit) return EditorView::PointLimit;
-    return static_cast<int>(v);
+    return static_cast<int>(std::floor(v));
+}
+
+int gridLineAtOrBelow(int v, int grid) { return static_cast<int>(std::floor(static_cast<double>(v) / grid)) * grid; }
+
+int gridLineAtOrAbove(int v, int grid) { return static_cast<int>(std::ceil(static_cast<double>(v) / grid)) * grid; }
+
+int nearestGridLine(int v, int grid) {
+    return static_cast<int>(std::floor(static_cast<double>(v) / grid + 0.5)) * grid;
 }
 
 int sizeFromDrag(int delta) {
@@ -78,8 +87,8 @@ int addEditorBlock(LevelEdState& s, int kind, int x, int z) {
     s.levelObjects = grown;
     LevelObject* slot = new LevelObject;
     slot->kind = kind;
-    slot->block = new Block(Vec3{snapTowardZero(x, EditorView::PlaceGrid), 0, snapTowardZero(z, EditorView::PlaceGrid)},
-                            Vec3{600, 500, 600}, kind, Vec3{1, 1, 1});
+    const Vec3 corner = {gridLineAtOrAbove(x, EditorView::PlaceGrid), 0, gridLineAtOrBelow(z, EditorView::PlaceGrid)};
+    slot->block = new Block(corner, Vec3{600, 500, 600}, kind, Vec3{1, 1, 1});
     grown[s.objectCount] = slot;
     s.selected = s.objectCount;
     ++s.objectCount;
@@ -236,14 +245,17 @@ void pressTopView(LevelEdState& s, int hit, int x, int z) {
     s.tool = 0;
 }
 
-void pressFrontView(LevelEdState& s, int hit) {
+void pressFrontView(LevelEdState& s, int hit, int y) {
     s.mouseHeld = true;
     s.sizingNewBlock = false;
-    Block* b = s.block(hit);
-    if (!b) return;
-    s.blockGrabbed = true;
-    s.selected = hit;
-    if (s.ctrlHeld) makeMover(*b);
+    if (Block* b = s.block(hit)) {
+        s.blockGrabbed = true;
+        s.selected = hit;
+        if (s.ctrlHeld) makeMover(*b);
+    }
+    // Dragging lifts or lowers the selected block by as much as the cursor
+    // moves, wherever the press was.
+    if (const Block* b = s.selectedBlock()) s.grabOffsetY = b->y - y;
 }
 
 void dragEditorSelection(LevelEdState& s, double ux, double uy, double uz) {
@@ -251,10 +263,10 @@ void dragEditorSelection(LevelEdState& s, double ux, double uy, double uz) {
     Block* b = s.selectedBlock();
     if (!b) return;
     if (s.frontView) {
-        b->y = snapTowardZero(editorPointCoordinate(uy), EditorView::HeightGrid);
+        b->y = nearestGridLine(editorPointCoordinate(s.grabOffsetY + uy), EditorView::HeightGrid);
     } else if (s.blockGrabbed) {
-        b->x = snapTowardZero(editorPointCoordinate(s.grabOffsetX + ux), EditorView::PlaceGrid);
-        b->z = snapTowardZero(editorPointCoordinate(s.grabOffsetZ + uz), EditorView::PlaceGrid);
+        b->x = nearestGridLine(editorPointCoordinate(s.grabOffsetX + ux), EditorView::PlaceGrid);
+        b->z = nearestGridLine(editorPointCoordinate(s.grabOffsetZ + uz), EditorView::PlaceGrid);
     } else if (s.sizingNewBlock) {
         sizeEditorBlock(*b, editorPointCoordinate(ux), editorPointCoordinate(uz));
     }

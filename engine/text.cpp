@@ -64,9 +64,9 @@ void drawText(int x, int y, const char* text, float scale, float r, float g, flo
     beginWindow2D();
     glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
     glScalef(scale, scale, scale);
-    const int w = static_cast<int>(0.0195 * width);
+    const int w = static_cast<int>(TextGlyphWidth * width);
     const int h = static_cast<int>(-0.026 * height);
-    const float advance = static_cast<float>(0.0146 * width);
+    const float advance = static_cast<float>(TextAdvance * width);
     for (const char* p = text; p && *p; ++p) {
         glyphQuad(glyphCell(*p), w, h);
         glTranslatef(advance, 0, 0);

@@ -247,7 +247,7 @@ void SinglePlSel::draw() {
     drawText(int(W * (0.695 - 0.029 * (n / 2))), int(0.856 * H), name, 1.0f, 1, 1, 0);
 
     const int titleY = int(0.781 * H);
-    drawText(int(0.0488 * W), titleY, "Levelname", 1.0f, 1, 1, 1);
+    drawText(int(LevelNameColumn * W), titleY, "Levelname", 1.0f, 1, 1, 1);
     drawText(int(0.5 * W), titleY, "Lives left", 1.0f, 1, 1, 1);
     drawText(int(0.732 * W), titleY, "Record Time", 1.0f, 1, 1, 1);
 
@@ -257,14 +257,14 @@ void SinglePlSel::draw() {
             const CampaignLevel& level = campaignLevels[i];
             const int y = int(0.716 * H) - (i - listTop) * rowStep;
             const float g = i == selected ? 0.0f : 1.0f;
-            if (level.skipped) drawText(int(0.348 * W), y, "SKIPPED", 1.0f, 1, 0, i == selected ? 1.0f : 0.0f);
+            if (level.skipped) drawText(int(SkippedColumn * W), y, "SKIPPED", 1.0f, 1, 0, i == selected ? 1.0f : 0.0f);
             char text[64];
             const TimeParts t = splitTime(level.recordTimeMs);
             std::snprintf(text, sizeof text, "%u: %02u: %02u", t.minutes, t.seconds, t.hundredths);
             drawText(int(0.732 * W), y, text, 1.0f, 1, g, 1);
             std::snprintf(text, sizeof text, "%d", level.livesLeft);
             drawText(int(0.5 * W), y, text, 1.0f, 1, g, 1);
-            drawText(int(0.0488 * W), y, level.name, 1.0f, 1, g, 1);
+            drawText(int(LevelNameColumn * W), y, level.name, 1.0f, 1, g, 1);
         }
     }
 

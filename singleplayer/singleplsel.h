@@ -20,6 +20,10 @@ const int CampaignLevelNameChars = 32;
 // "single.stat": an 8-byte head (record count, progress), then the records.
 const int StatHeadSize = 8;
 const int StatRecordSize = 73;
+// Where the level list's name column starts and its "SKIPPED" mark, the
+// column to its right, begins: fractions of the window width.
+const double LevelNameColumn = 0.0488;
+const double SkippedColumn = 0.348;
 // Each six levels of a campaign give one skip.
 const int LevelsPerSkip = 6;
 

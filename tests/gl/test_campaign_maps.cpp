@@ -15,6 +15,7 @@
 
 #include "engine/console.h"
 #include "engine/gamestate.h"
+#include "engine/text.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/opponents.h"
@@ -158,6 +159,23 @@ TEST(ShippedCampaigns, FollowTheNamingRules) {
     EXPECT_TRUE(withoutDescription);
     EXPECT_TRUE(fivePlus);
     EXPECT_TRUE(twelvePlus);
+}
+
+TEST(ShippedCampaigns, LevelNamesFitTheLevelListColumn) {
+    // The level list writes a name from LevelNameColumn on, and a skipped
+    // row has "SKIPPED" at SkippedColumn: the name's last glyph must end
+    // before that, at every window width.
+    for (int width : {640, 800, 1024, 1280, 1920}) {
+        const int start = int(LevelNameColumn * width), limit = int(SkippedColumn * width);
+        const int glyph = int(TextGlyphWidth * width);
+        const float advance = float(TextAdvance * width);
+        for (const std::string& f : campaignSources()) {
+            for (const std::string& l : levelsOf(f)) {
+                const float end = float(start) + float(l.size() - 1) * advance + float(glyph);
+                EXPECT_LE(end, float(limit)) << f << "/" << l << " runs into \"SKIPPED\" at width " << width;
+            }
+        }
+    }
 }
 
 TEST_F(DataDirTest, ShippedCampaignDescriptionsReadAsWritten) {

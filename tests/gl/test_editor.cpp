@@ -150,8 +150,9 @@ protected:
 
 TEST_F(EditorScreenTest, ALevelBuiltWithTheMouseIsPlayedInTheTimeAttack) {
     LevelEd& ed = *editor();
-    // The start block: placed at (0, 0), sized 1200 wide and 12000 long.
-    dragMouse(top(100, 100), top(-1250, 12100));
+    // The start block: placed at (0, 0) by a press in its corner cell, sized
+    // 1200 wide and 12000 long.
+    dragMouse(top(-100, 100), top(-1250, 12100));
     ASSERT_EQ(ed.objectCount, 1);
     const Block& start = *ed.block(0);
     EXPECT_EQ(start.x, 0);
@@ -163,7 +164,7 @@ TEST_F(EditorScreenTest, ALevelBuiltWithTheMouseIsPlayedInTheTimeAttack) {
     // The goal, picked from the palette, placed right after it.
     click(paletteRow(BlockKind::Goal));
     EXPECT_EQ(ed.tool, BlockKind::Goal);
-    dragMouse(top(350, 12250), top(-1550, 14500));
+    dragMouse(top(250, 12250), top(-1550, 14500));
     ASSERT_EQ(ed.objectCount, 2);
     const Block& goal = *ed.block(1);
     EXPECT_EQ(ed.levelObjects[1]->kind, BlockKind::Goal);
@@ -225,13 +226,13 @@ TEST_F(EditorScreenTest, ALevelBuiltWithTheMouseIsPlayedInTheTimeAttack) {
 
 TEST_F(EditorScreenTest, PickingUsesTheDrawnView) {
     LevelEd& ed = *editor();
-    dragMouse(top(100, 100), top(-2500, 2500));
+    dragMouse(top(-100, 100), top(-2500, 2500));
     dragMouse(top(-5000, 100), top(-6300, 1300));  // toward the screen's right
     ASSERT_EQ(ed.objectCount, 2);
     EXPECT_EQ(ed.block(1)->x, -4800);
 
     // A press on a block grabs it; the offset holds while it moves.
-    dragMouse(top(-1000, 1000), top(-1000, 4150));
+    dragMouse(top(-1000, 1000), top(-1000, 4050));
     EXPECT_EQ(ed.objectCount, 2);
     EXPECT_EQ(ed.selected, 0);
     EXPECT_EQ(ed.block(0)->z, 3000);
@@ -240,7 +241,7 @@ TEST_F(EditorScreenTest, PickingUsesTheDrawnView) {
     // With Ctrl the grabbed block becomes a mover; the release opens its
     // dialog, where a period is typed.
     pushKey(true, SDLK_LCTRL);
-    dragMouse(top(-5500, 700), top(-5500, 3850));
+    dragMouse(top(-5500, 700), top(-5500, 3750));
     pushKey(false, SDLK_LCTRL);
     frame();
     EXPECT_EQ(ed.mode, EditorMode::TriggerDialog);
@@ -264,14 +265,17 @@ TEST_F(EditorScreenTest, PickingUsesTheDrawnView) {
     click(top(-1000, 4000));
     EXPECT_EQ(ed.selected, 0);
 
-    // The front view lifts the selected block on the 250 grid.
+    // The front view lifts the selected block on the 250 grid: pressed 250
+    // below its top and lifted by 1250, its top goes to 1250.
     click(ViewButton);
     ASSERT_TRUE(ed.frontView);
     frame();
-    const Pixel side = screenOf(-600, -250, 4500);
-    dragMouse(side, screenOf(-600, 1100, 4500));
+    // Both points lie in the plane of the block's corner (x, y, z), where the
+    // editor reads the cursor.
+    const Pixel side = screenOf(0, -250, 4500);
+    dragMouse(side, screenOf(0, 1000, 4500));
     EXPECT_EQ(ed.selected, 0);
-    EXPECT_EQ(ed.block(0)->y, 1000);
+    EXPECT_EQ(ed.block(0)->y, 1250);
     EXPECT_EQ(ed.objectCount, 2) << "the front view adds no blocks";
 
     // The wheel zooms, the middle button aims straight again.

@@ -517,7 +517,7 @@ TEST_F(FastDrawing, CampaignLevelsLookTheSameEveryWay) {
     const FrameCase cases[] = {
         {"details 3 shadows", 3, 1, false}, {"details 0 shadows", 0, 1, false}, {"details 3 glow shadows", 3, 1, true}};
     int compared = 0;
-    for (const char* path : {"maps/starcamp/s-12-grand-tour.slv", "maps/firstcamp/s-04-fire-and-ice.slv"}) {
+    for (const char* path : {"maps/starcamp/s-12-grand-tour.slv", "maps/firstcamp/s-04-fire-ice.slv"}) {
         SCOPED_TRACE(path);
         ASSERT_EQ(single.loadLevel(path), 0);
         single.enter();

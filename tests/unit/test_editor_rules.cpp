@@ -366,12 +366,27 @@ TEST(EditorFileDialog, FullPaths) {
 
 // --- Blocks
 
-TEST(EditorBlocks, PlacingSnapsToThe300Grid) {
+TEST(EditorBlocks, PlacingSnapsToThe300GridUnderThePoint) {
+    // The new block covers the point pressed, on both sides of 0: its corner
+    // (x, z) is the grid line at or above the point's x (the block reaches
+    // toward -x) and at or below its z (it reaches toward +z).
     struct Case {
         int x, z;
         int wantX, wantZ;
-    } cases[] = {{-450, 1250, -300, 1200}, {299, -299, 0, 0}, {600, -601, 600, -600}, {0, 0, 0, 0}};
+    } cases[] = {
+        {-450, 1250, -300, 1200},
+        {299, -299, 300, -300},
+        {-299, 299, 0, 0},
+        {600, -601, 600, -900},
+        {0, 0, 0, 0},
+        {1, -1, 300, -300},
+        {-1, 1, 0, 0},
+        {-600, 600, -600, 600},
+        {-601, 899, -600, 600},
+        {5999, -6000, 6000, -6000},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pressed at " << c.x << ", " << c.z);
         LevelEdState s;
         s.tool = BlockKind::Ice;
         pressTopView(s, -1, c.x, c.z);
@@ -380,6 +395,7 @@ TEST(EditorBlocks, PlacingSnapsToThe300Grid) {
         EXPECT_EQ(b.x, c.wantX);
         EXPECT_EQ(b.y, 0);
         EXPECT_EQ(b.z, c.wantZ);
+        EXPECT_TRUE(b.x - b.sizeX < c.x && c.x <= b.x && b.z <= c.z && c.z < b.z + b.sizeZ) << "not under the point";
         EXPECT_EQ(b.sizeX, 600);
         EXPECT_EQ(b.sizeY, 500);
         EXPECT_EQ(b.sizeZ, 600);
@@ -431,21 +447,96 @@ TEST(EditorBlocks, DraggingMovesSizesOrLifts) {
     EXPECT_EQ(s.grabOffsetX, 500);
     EXPECT_EQ(s.grabOffsetZ, -100);
     dragEditorSelection(s, -950.4, 0.0, 2850.9);
-    EXPECT_EQ(s.block(0)->x, -300);  // int(500 - 950.4) = -450 -> -300
-    EXPECT_EQ(s.block(0)->z, 2700);  // int(-100 + 2850.9) = 2750 -> 2700
+    EXPECT_EQ(s.block(0)->x, -600);  // 500 - 950.4 = -450.4: nearer -600 than -300
+    EXPECT_EQ(s.block(0)->z, 2700);  // -100 + 2850.9 = 2750.9: nearer 2700 than 3000
     EXPECT_EQ(s.block(0)->sizeX, 1800);
     releaseEditorButton(s);
     dragEditorSelection(s, 0.0, 0.0, 0.0);
-    EXPECT_EQ(s.block(0)->x, -300) << "nothing moves without a held press";
+    EXPECT_EQ(s.block(0)->x, -600) << "nothing moves without a held press";
 
-    // The front view lifts the selected block on the 250 grid, wherever the
-    // press was.
+    // The front view lifts the selected block on the 250 grid, also when the
+    // press was beside it: here at the height of its top.
     s.frontView = true;
-    pressFrontView(s, -1);
+    pressFrontView(s, -1, 0);
     dragEditorSelection(s, 0.0, 1370.0, 0.0);
     EXPECT_EQ(s.block(0)->y, 1250);
     dragEditorSelection(s, 0.0, -260.0, 0.0);
     EXPECT_EQ(s.block(0)->y, -250);
+}
+
+TEST(EditorBlocks, AGrabbedBlockStaysUntilTheCursorHasMovedHalfAStep) {
+    // A block pressed at a point follows that point to the nearest grid
+    // position: 300 in the top view, 250 for the height in the front view.
+    // Positions and presses on both sides of 0, drags both ways; a drag of
+    // 0.47 is about a pixel at the top view's nearest zoom.
+    enum Axis { X, Z, Height };
+    struct Case {
+        const char* what;
+        Axis axis;
+        int at;              // the block's x, z or top
+        double press, drag;  // the point pressed and the point dragged to, on that axis
+        int want;
+    } cases[] = {
+        {"on its part at negative x, a pixel left", X, 300, -318.3, -318.77, 300},
+        {"on its part at negative x, a pixel right", X, 300, -318.3, -317.8, 300},
+        {"149 left", X, 300, -318.3, -467.3, 300},
+        {"151 left", X, 300, -318.3, -469.3, 0},
+        {"149 right", X, 300, -318.3, -169.3, 300},
+        {"151 right", X, 300, -318.3, -167.3, 600},
+        {"a step left", X, 300, -318.3, -618.3, 0},
+        {"negative, a pixel left", X, -300, -800.2, -800.67, -300},
+        {"negative, 140 right", X, -300, -800.2, -660.2, -300},
+        {"negative, 160 right", X, -300, -800.2, -640.2, 0},
+        {"negative, 160 left", X, -300, -800.2, -960.2, -600},
+        {"at 0, a pixel right", X, 0, -100.1, -99.6, 0},
+        {"at 0, a pixel left", X, 0, -100.1, -100.6, 0},
+        {"at 0, 140 right", X, 0, -100.1, 39.9, 0},
+        {"at 0, 160 right", X, 0, -100.1, 59.9, 300},
+        {"at 0, 160 left", X, 0, -100.1, -260.1, -300},
+        {"along z, a pixel down", Z, 300, 650.5, 650.03, 300},
+        {"along z, 140 down", Z, 300, 650.5, 510.5, 300},
+        {"along z, 160 down", Z, 300, 650.5, 490.5, 0},
+        {"negative z, 160 up", Z, -600, -300.7, -140.7, -300},
+        {"height, a pixel down", Height, 250, -300.4, -300.9, 250},
+        {"height, 120 up", Height, 250, -300.4, -180.4, 250},
+        {"height, 130 up", Height, 250, -300.4, -170.4, 500},
+        {"height, 120 down", Height, 250, -300.4, -420.4, 250},
+        {"height, 130 down", Height, 250, -300.4, -430.4, 0},
+        {"negative height, 120 up", Height, -500, -800.3, -680.3, -500},
+        {"negative height, 130 down", Height, -500, -800.3, -930.3, -750},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool besideIt : {false, true}) {
+            if (besideIt && c.axis != Height) continue;  // only the front view lifts a block pressed beside it
+            LevelEdState s;
+            const int i = place(s, c.axis == Z ? c.at : 0, 0, c.axis == X ? c.at : 0);
+            Block& b = *s.block(i);
+            b.sizeX = b.sizeZ = 1200;
+            b.sizeY = 1500;
+            if (c.axis == Height) b.y = c.at;
+            const int before[3] = {b.x, b.y, b.z};
+            const int press = editorPointCoordinate(c.press);
+            double ux = 0, uy = 0, uz = 0;
+            if (c.axis == Height) {
+                s.frontView = true;
+                pressFrontView(s, besideIt ? -1 : i, press);
+                uy = c.drag;
+            } else if (c.axis == X) {
+                pressTopView(s, i, press, b.z + 100);
+                ux = c.drag;
+                uz = b.z + 100;
+            } else {
+                pressTopView(s, i, b.x - 100, press);
+                ux = b.x - 100;
+                uz = c.drag;
+            }
+            dragEditorSelection(s, ux, uy, uz);
+            const int now[3] = {b.x, b.y, b.z};
+            const int moved = c.axis == X ? 0 : c.axis == Height ? 1 : 2;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(now[k], k == moved ? c.want : before[k]) << "axis " << k;
+        }
+    }
 }
 
 TEST(EditorBlocks, AnItemPressNeverResizesTheBlockSelectedBefore) {
@@ -526,7 +617,7 @@ TEST(EditorBlocks, CtrlMakesAMoverAndTheReleaseOpensItsDialog) {
     EXPECT_EQ(b.endY, 500);
     EXPECT_EQ(b.endZ, 0);
     dragEditorSelection(s, 2900.0, 0.0, 4200.0);  // the first position moves, the end stays
-    EXPECT_EQ(b.x, 3000);
+    EXPECT_EQ(b.x, 3300);                         // 300 + 2900, to the nearest step
     EXPECT_EQ(b.endX, 1200);
     releaseEditorButton(s);
     EXPECT_EQ(s.mode, EditorMode::TriggerDialog);
@@ -544,7 +635,7 @@ TEST(EditorBlocks, CtrlMakesAMoverAndTheReleaseOpensItsDialog) {
     s.frontView = true;
     s.ctrlHeld = false;
     s.tool = EditorTool::ToolCheckpoint;
-    pressFrontView(s, 0);
+    pressFrontView(s, 0, 200);
     EXPECT_TRUE(s.blockGrabbed);
     EXPECT_EQ(b.flags, 0);
     EXPECT_EQ(s.tool, EditorTool::ToolCheckpoint);
