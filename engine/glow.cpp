@@ -544,7 +544,7 @@ void addGlow(int width, int height) {
 }  // namespace
 
 void renderFrame() {
-    const X87SinglePrecision rounding;
+    [[maybe_unused]] const X87SinglePrecision rounding{};
     glBlendFunc(GL_ONE, GL_ONE);
 
     if (glowRuns()) {

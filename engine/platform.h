@@ -38,8 +38,7 @@ public:
     }
     ~X87SinglePrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory"); }
 #else
-    X87SinglePrecision() {}
-    ~X87SinglePrecision() {}
+    X87SinglePrecision() = default;
 #endif
     X87SinglePrecision(const X87SinglePrecision&) = delete;
     X87SinglePrecision& operator=(const X87SinglePrecision&) = delete;
