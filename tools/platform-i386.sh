@@ -97,6 +97,8 @@ window_free_tests() {
 
 # The GL tests in the tree, in one process (one window for all of them), their
 # files in a fresh folder: the scripted run's record and ghost among them.
+# The binary by its full path: the scripted run starts it again from another
+# folder (and under emulation a relative path no longer names it there).
 # Under emulation llvmpipe's vector code runs some 25 to 80 times slower than
 # natively, and all of them would take about an hour on 2 cores: there only
 # the scripted run, the joint of two blocks drawn both ways and the polygon
@@ -110,7 +112,7 @@ gl_tests_in_tree() {
   fi
   in_tree --offline bash -c 'rm -rf "$1/artefacts/gl-tests" && mkdir -p "$1/artefacts/gl-tests" && cd "$1/tests" &&
     VANTREL_ARTEFACTS=$(readlink -f ../artefacts/gl-tests) SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./gl_tests --gtest_brief=1 --gtest_filter="$2" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$1/tests/gl_tests" --gtest_brief=1 --gtest_filter="$2" \
       --gtest_output=xml:../gl_tests.xml' bash "$source_dir/$cross" "$filter"
 }
 
