@@ -4,7 +4,9 @@
 # once. Each library links only the layers below it, so linking proves the
 # split: the simulation builds and links without GL and without SDL.
 #
-#   base     small utilities (randomExcluding, pointDistance, StepSource)
+#   base     small utilities (randomExcluding, pointDistance, StepSource) and
+#            how files are saved whole and read (engine/savefile.h, with its
+#            POSIX and Windows system calls)
 #   sim      the world's simulation: blocks, the level file and index, the
 #            mode's level record, the collision, the craft step, the pieces
 #            the modes share around it, and the ghost file and replay
@@ -17,8 +19,16 @@
 #   modes    the title menu, the map list, the game modes and their screens
 #   program  the program's wiring: the screens of the screen table
 
+if(WIN32)
+  set(VANTREL_SAVE_SOURCES engine/savefile_win32.cpp)
+else()
+  set(VANTREL_SAVE_SOURCES engine/savefile_posix.cpp)
+endif()
+
 set(VANTREL_BASE_SOURCES
-  engine/utility.cpp)
+  engine/utility.cpp
+  engine/savefile.cpp
+  ${VANTREL_SAVE_SOURCES})
 
 set(VANTREL_SIM_SOURCES
   world/block.cpp

@@ -156,6 +156,21 @@ bool saveEditorLevel(LevelEdState& s, const char* path) {
     if (s.objectCount < 1) return false;
     char full[EditorPathLength + 1];
     if (!editorFullPath(path, full, sizeof full)) return false;
+    // A level the game would not read, or whose links the file can't hold,
+    // is not saved; nor is the editor's level sorted then.
+    if (s.objectCount > MaxLevelBlocks) {
+        std::fprintf(stderr, "Error: %s was not saved: %d blocks are more than a level may hold (%d).\n", full,
+                     s.objectCount, MaxLevelBlocks);
+        return false;
+    }
+    const int beyond = linkBeyondFieldAfterSort(s.level());
+    if (beyond >= 0) {
+        std::fprintf(stderr,
+                     "Error: %s was not saved: sorted by z, a block would link to slot %d, and a link names slots 0 "
+                     "to %d only.\n",
+                     full, beyond, BlockFlag::MaxLinkIndex);
+        return false;
+    }
     sortLevelByZ(s.level());
     if (!writeLevelFile(full, s.level(), s.medals)) return false;
     scanEditorFolder(s);

@@ -160,8 +160,11 @@ bool editorFullPath(const char* path, char* out, size_t size);
 // The path the file dialog names: currentFolder + "/" + fileName.
 std::string editorDialogPath(const LevelEdState& s);
 // Sorts the level by z (links renumbered; selected keeps its number) and
-// writes it with its medal times, then rescans the folder. Nothing happens
-// for an empty level or a refused path; true when a file was written.
+// writes it with its medal times, whole or not at all, then rescans the
+// folder. Nothing happens for an empty level or a refused path, nor (with a
+// line on standard error) for a level of more than MaxLevelBlocks or one
+// whose links the file could not hold after the sort; true when a file was
+// written.
 bool saveEditorLevel(LevelEdState& s, const char* path);
 // Replaces the level by the file's, with its medal times (0 without the
 // header), in file order and without the movers' set-up; the camera goes back

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/options.h"
+#include "engine/savefile.h"
 #include "engine/textures.h"
 
 int bloomWidth = 0;
@@ -156,9 +158,13 @@ void applyLine(int lineNumber, bool hasValue, int value) {
 }  // namespace
 
 bool readSettingsFile() {
-    FILE* file = std::fopen("settings.ini", "r");
+    ReadOutcome outcome;
+    FILE* file = openToRead("settings.ini", "r", &outcome);
     if (!file) {
-        std::fputs("Error: settings.ini not found - using default settings.", stderr);
+        // A file that is there but can't be read (a folder of that name, no
+        // permission) gives the defaults too, and is kept as it is.
+        if (outcome == ReadOutcome::Missing)
+            std::fputs("Error: settings.ini not found - using default settings.", stderr);
         setDefaultSettings();
         return false;
     }
@@ -167,11 +173,16 @@ bool readSettingsFile() {
     char buffer[65];
     for (int line = 1; line <= LastLine; ++line) {
         bool read = std::fgets(buffer, sizeof buffer, file) != nullptr;
+        if (!read && std::ferror(file)) break;
         int value = 0;
         bool hasValue = read && lineValue(buffer, &value);
         applyLine(line, hasValue, value);
     }
-    std::fclose(file);
+    if (!closeRead(file, "settings.ini")) {
+        // What was read before the error is not the file: all is the defaults.
+        setDefaultSettings();
+        return false;
+    }
     return true;
 }
 
@@ -182,14 +193,13 @@ void Options::loadSettings() {
 }
 
 void saveSettings() {
-    FILE* file = std::fopen("settings.ini", "w");
-    if (!file) return;
+    std::string text;
     char buffer[64];
     auto line = [&](const char* format, int value) {
         std::snprintf(buffer, sizeof buffer, format, value);
-        std::fputs(buffer, file);
+        text += buffer;
     };
-    std::fputs("[CONTROLS]\n\n", file);
+    text += "[CONTROLS]\n\n";
     line("Forward1\t= %d\n", settings[0]);
     line("Backward1\t= %d\n", settings[1]);
     line("Right1\t\t= %d\n", settings[2]);
@@ -204,7 +214,7 @@ void saveSettings() {
     line("Jump2\t\t= %d\n", settings[11]);
     line("Reset2\t\t= %d\n", settings[12]);
     line("Use2\t\t= %d\n", settings[13]);
-    std::fputs("\n[GRAPHICS]\n\n", file);
+    text += "\n[GRAPHICS]\n\n";
     line("Glow\t\t= %d\n", settings[SetGlow]);
     line("Bloom\t\t= %d\n", settings[SetBloom]);
     line("Bloomw\t\t= %d\n", bloomWidth);
@@ -217,11 +227,12 @@ void saveSettings() {
     line("AnimSpeed\t= %d\n", static_cast<int>(53LL - settings[SetAnimSpeed]));
     line("Speed\t\t= %d\n", settings[SetSpeed]);
     line("Shadows\t= %d\n", settings[SetShadows]);
-    std::fputs("\n[VIDEO]\n\n", file);
+    text += "\n[VIDEO]\n\n";
     line("width\t\t= %d\n", settings[SetWidth]);
     line("height\t\t= %d\n", settings[SetHeight]);
     line("windowed\t= %d\n", settings[SetWindowed]);
-    std::fputs("\n[SOUND]\n\n", file);
+    text += "\n[SOUND]\n\n";
     line("Sounds\t\t= %d\n", settings[SetSounds]);
-    std::fclose(file);
+    // Whole or not at all; a failure leaves the settings in memory in force.
+    saveWhole("settings.ini", text.data(), text.size());
 }

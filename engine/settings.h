@@ -35,11 +35,12 @@ const int defaultBloomSize = 256;
 const int MaxBloomCount = 16;
 
 void setDefaultSettings();
-// Writes "settings.ini" from the record.
+// Writes "settings.ini" from the record, whole or not at all (saveWhole).
 void saveSettings();
 // Reads "settings.ini" into the record (Options::loadSettings calls this and
 // also resets the options screen's row and key wait). Returns false and sets
-// the defaults when the file is missing.
+// the defaults when the file is missing, or is there but can't be read (then
+// no save replaces it: openToRead).
 bool readSettingsFile();
 // The value text of a line of a text settings file: from two characters after
 // the line's first '=', or the line's end when it ends sooner. Null when the

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/bytes.h"
+#include "engine/savefile.h"
 
 GhostSample* ghostRecording = nullptr;
 int32_t ghostCapacity = 0;
@@ -16,16 +18,30 @@ GhostSample ghostPos = {0, 0, 0};
 GhostSample ghostPrevPos = {0, 0, 0};
 
 namespace {
-void putI32(FILE* f, int32_t v) {
+void putI32(std::vector<unsigned char>& bytes, int32_t v) {
     unsigned char b[4];
     putLe32(b, static_cast<uint32_t>(v));
-    std::fwrite(b, 1, 4, f);
+    bytes.insert(bytes.end(), b, b + 4);
 }
 bool getI32(FILE* f, int32_t* v) {
     unsigned char b[4];
     if (std::fread(b, 1, 4, f) != 4) return false;
     *v = static_cast<int32_t>(getLe32(b));
     return true;
+}
+// The samples of a ghost file of size bytes, a new array of *count; null
+// when the file is not used: an empty ghost, a negative count or one the
+// file cannot hold.
+GhostSample* readSamples(FILE* f, long size, int32_t* count) {
+    if (size < 4 || !getI32(f, count) || *count < 1 || *count > (size - 4) / 12) return nullptr;
+    GhostSample* samples = new GhostSample[*count];
+    for (int32_t i = 0; i < *count; ++i) {
+        if (!getI32(f, &samples[i].x) || !getI32(f, &samples[i].y) || !getI32(f, &samples[i].z)) {
+            delete[] samples;
+            return nullptr;
+        }
+    }
+    return samples;
 }
 void freeSamples() {
     delete[] ghostSamples;
@@ -52,44 +68,36 @@ void loadGhost(const char* levelPath) {
     freeSamples();
     char path[160];
     if (!ghostPathFor(levelPath, path, sizeof path)) return;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = openToRead(path, "rb", nullptr);
     if (!f) return;
     const long size = fileSize(f);
     int32_t count = 0;
-    // An empty ghost, a negative count or one the file cannot hold is not used.
-    if (size < 4 || !getI32(f, &count) || count < 1 || count > (size - 4) / 12) {
-        std::fclose(f);
+    GhostSample* samples = readSamples(f, size, &count);
+    if (!closeRead(f, path, size < 0)) {
+        delete[] samples;
         return;
     }
-    GhostSample* samples = new GhostSample[count];
-    for (int32_t i = 0; i < count; ++i) {
-        if (!getI32(f, &samples[i].x) || !getI32(f, &samples[i].y) || !getI32(f, &samples[i].z)) {
-            delete[] samples;
-            std::fclose(f);
-            return;
-        }
-    }
-    std::fclose(f);
+    if (!samples) return;
     ghostSamples = samples;
     ghostCount = count;
     ghostLoaded = true;
 }
 
-void saveGhostFor(const char* level) {
-    if (!ghostRecording) return;
+bool saveGhostFor(const char* level) {
+    if (!ghostRecording) return false;
     char path[160];
-    if (!ghostPathFor(level, path, sizeof path)) return;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
+    if (!ghostPathFor(level, path, sizeof path)) return false;
     int32_t count = ghostIndex + 1;
     if (count > ghostCapacity) count = ghostCapacity;
-    putI32(f, count);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(4 + 12 * static_cast<size_t>(count > 0 ? count : 0));
+    putI32(bytes, count);
     for (int32_t i = 0; i < count; ++i) {
-        putI32(f, ghostRecording[i].x);
-        putI32(f, ghostRecording[i].y);
-        putI32(f, ghostRecording[i].z);
+        putI32(bytes, ghostRecording[i].x);
+        putI32(bytes, ghostRecording[i].y);
+        putI32(bytes, ghostRecording[i].z);
     }
-    std::fclose(f);
+    return saveWhole(path, bytes.data(), bytes.size());
 }
 
 void restartGhostRecording() {

@@ -32,9 +32,10 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 
 // Loads the ghost of the level at levelPath into ghostSamples.
 void loadGhost(const char* levelPath);
-// Writes the current recording as the ghost file of the level at levelPath
-// (nothing without a recording).
-void saveGhostFor(const char* levelPath);
+// Writes the current recording as the ghost file of the level at levelPath,
+// whole or not at all (saveWhole); nothing without a recording. False when
+// nothing was written.
+bool saveGhostFor(const char* levelPath);
 
 // A fresh recording of GhostStartCapacity samples (the run's restart).
 void restartGhostRecording();

@@ -63,8 +63,9 @@ void LevelEnd::storeRecord() {
     if (length > sizeof record->holder - 1) length = sizeof record->holder - 1;
     std::memcpy(record->holder, playerName, length);
     record->medal = medal;
-    saveRecords();
-    saveGhost();
+    // The ghost belongs to the stored record: while "highscore.hsc" keeps
+    // the old record (a failed or refused save), the old ghost stays with it.
+    if (saveRecords()) saveGhost();
 }
 
 int LevelEnd::handleEvent(SDL_Event event, SDL_keysym key) {

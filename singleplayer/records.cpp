@@ -7,6 +7,7 @@
 
 #include "engine/bytes.h"
 #include "engine/platform.h"
+#include "engine/savefile.h"
 #include "singleplayer/ghost.h"
 
 MapRecord* mapRecords = nullptr;
@@ -72,21 +73,21 @@ int scanMaps() {
     return mapCount;
 }
 
-void loadRecords() {
+namespace {
+void giveDefaultRecords() {
     for (int i = 0; i < mapCount; ++i) {
         std::memset(mapRecords[i].holder, 0, sizeof mapRecords[i].holder);
         std::strcpy(mapRecords[i].holder, DefaultHolder);
         mapRecords[i].recordTimeMs = NoRecordMs;
         mapRecords[i].medal = -1;
     }
-    FILE* f = std::fopen(RecordFile, "rb");
-    if (!f) return;
-    long size = fileSize(f);
+}
+
+// The records of the file of size bytes (read up to its last whole record)
+// applied to the listed maps.
+void applyRecords(FILE* f, long size) {
     unsigned char header[4];
-    if (size < 4 || std::fread(header, 1, 4, f) != 4) {
-        std::fclose(f);
-        return;
-    }
+    if (size < 4 || std::fread(header, 1, 4, f) != 4) return;
     int32_t count = static_cast<int32_t>(getLe32(header));
     // Every stored record is read, but never more than the file holds.
     long whole = (size - 4) / RecordFileSize;
@@ -107,26 +108,31 @@ void loadRecords() {
             break;
         }
     }
-    std::fclose(f);
+}
+}  // namespace
+
+void loadRecords() {
+    giveDefaultRecords();
+    FILE* f = openToRead(RecordFile, "rb", nullptr);
+    if (!f) return;
+    const long size = fileSize(f);
+    applyRecords(f, size);
+    // A file whose size or bytes could not be read gives no records at all.
+    if (!closeRead(f, RecordFile, size < 0)) giveDefaultRecords();
 }
 
-void saveRecords() {
-    FILE* f = std::fopen(RecordFile, "wb");
-    if (!f) return;
-    unsigned char header[4];
-    putLe32(header, static_cast<uint32_t>(mapCount));
-    std::fwrite(header, 1, 4, f);
+bool saveRecords() {
+    std::vector<unsigned char> bytes(4 + static_cast<size_t>(mapCount > 0 ? mapCount : 0) * RecordFileSize, 0);
+    putLe32(bytes.data(), static_cast<uint32_t>(mapCount));
     for (int i = 0; i < mapCount; ++i) {
-        unsigned char rec[RecordFileSize];
-        std::memset(rec, 0, sizeof rec);
+        unsigned char* rec = bytes.data() + 4 + static_cast<size_t>(i) * RecordFileSize;
         std::memcpy(rec, mapRecords[i].name, 64);
         putLe64(rec + 64, static_cast<uint64_t>(mapRecords[i].tag));
         putLe32(rec + 72, mapRecords[i].recordTimeMs);
         putLe32(rec + 76, static_cast<uint32_t>(mapRecords[i].medal));
         std::memcpy(rec + 80, mapRecords[i].holder, 32);
-        std::fwrite(rec, 1, RecordFileSize, f);
     }
-    std::fclose(f);
+    return saveWhole(RecordFile, bytes.data(), bytes.size());
 }
 
 void freeMapRecords() {
@@ -163,7 +169,7 @@ TimeParts splitTime(uint32_t ms) {
     return p;
 }
 
-void saveGhost() {
+bool saveGhost() {
     char level[80];
-    if (selectedMapPath(level, sizeof level)) saveGhostFor(level);
+    return selectedMapPath(level, sizeof level) && saveGhostFor(level);
 }

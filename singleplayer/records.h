@@ -48,10 +48,12 @@ void sortNames(Record* records, int count) {
 
 // Rebuilds mapRecords from "maps/" (names and tags only); returns mapCount.
 int scanMaps();
-// Default records for every listed map, then those of "highscore.hsc".
+// Default records for every listed map, then those of "highscore.hsc" (all
+// defaults when the file is there but can't be read; no save replaces it then).
 void loadRecords();
-// Writes "highscore.hsc" from mapRecords.
-void saveRecords();
+// Writes "highscore.hsc" from mapRecords, whole or not at all (saveWhole);
+// false when it was not written.
+bool saveRecords();
 // Frees the record list (the result screen does this at shut-down).
 void freeMapRecords();
 // Brings selectedMap and mapListTop back into the list after a rescan.
@@ -65,8 +67,9 @@ MapRecord* selectedRecord();
 bool selectedMapPath(char* out, size_t size);
 
 // Writes the current ghost recording as the ghost file of the selected map;
-// nothing without a selected map or a recording.
-void saveGhost();
+// nothing without a selected map or a recording. False when nothing was
+// written.
+bool saveGhost();
 
 // A time in ms split for display, in unsigned arithmetic.
 struct TimeParts {

@@ -9,6 +9,7 @@
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/platform.h"
+#include "engine/savefile.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -123,15 +124,26 @@ void SinglePlSel::loadStats() {
     for (int i = 0; i < levelCount; ++i) resetResults(campaignLevels[i]);
     char path[128];
     if (!campaignPath("single.stat", path, sizeof path)) return;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return;
-    const long size = fileSize(f);
+    if (FILE* f = openToRead(path, "rb", nullptr)) {
+        const long size = fileSize(f);
+        readStats(f, size);
+        if (!closeRead(f, path, size < 0)) {
+            // Part of it may be read, but none of it is the file.
+            progress = 0;
+            for (int i = 0; i < levelCount; ++i) resetResults(campaignLevels[i]);
+        }
+    }
+    applyUnsaved(path);
+    // The skips in use are the marked levels: a skipped level finished later
+    // has given its skip back.
+    for (int i = 0; i < levelCount; ++i)
+        if (campaignLevels[i].skipped) ++skipsUsed;
+}
+
+void SinglePlSel::readStats(FILE* f, long size) {
     unsigned char head[StatHeadSize];
     // A file too short for its head holds no progress at all.
-    if (size < StatHeadSize || std::fread(head, 1, StatHeadSize, f) != static_cast<size_t>(StatHeadSize)) {
-        std::fclose(f);
-        return;
-    }
+    if (size < StatHeadSize || std::fread(head, 1, StatHeadSize, f) != static_cast<size_t>(StatHeadSize)) return;
     long count = static_cast<int32_t>(getLe32(head));
     const int32_t stored = static_cast<int32_t>(getLe32(head + 4));
     progress = stored < 0 ? 0 : stored;
@@ -154,33 +166,49 @@ void SinglePlSel::loadStats() {
             break;
         }
     }
-    std::fclose(f);
-    // The skips in use are the marked levels: a skipped level finished later
-    // has given its skip back.
-    for (int i = 0; i < levelCount; ++i)
-        if (campaignLevels[i].skipped) ++skipsUsed;
+}
+
+void SinglePlSel::applyUnsaved(const char* path) {
+    const auto held = unsaved.find(path);
+    if (held == unsaved.end()) return;
+    progress = held->second.progress;
+    for (const CampaignLevel& kept : held->second.levels) {
+        for (int i = 0; i < levelCount; ++i) {
+            CampaignLevel& level = campaignLevels[i];
+            if (std::strcmp(level.name, kept.name) != 0) continue;
+            level.skipped = kept.skipped;
+            level.recordTimeMs = kept.recordTimeMs;
+            level.livesLeft = kept.livesLeft;
+            break;
+        }
+    }
 }
 
 bool SinglePlSel::saveStats() {
     char path[128];
     if (!campaignPath("single.stat", path, sizeof path)) return false;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    unsigned char head[StatHeadSize];
-    putLe32(head, static_cast<uint32_t>(levelCount));
-    putLe32(head + 4, static_cast<uint32_t>(progress));
-    bool whole = std::fwrite(head, 1, StatHeadSize, f) == static_cast<size_t>(StatHeadSize);
-    for (int i = 0; i < levelCount && whole; ++i) {
+    std::vector<unsigned char> bytes(StatHeadSize +
+                                     static_cast<size_t>(levelCount > 0 ? levelCount : 0) * StatRecordSize);
+    putLe32(bytes.data(), static_cast<uint32_t>(levelCount));
+    putLe32(bytes.data() + 4, static_cast<uint32_t>(progress));
+    for (int i = 0; i < levelCount; ++i) {
         const CampaignLevel& level = campaignLevels[i];
-        unsigned char record[StatRecordSize];
+        unsigned char* record = bytes.data() + StatHeadSize + static_cast<size_t>(i) * StatRecordSize;
         std::memcpy(record, level.name, 64);
         record[64] = level.skipped;
         putLe32(record + 65, level.recordTimeMs);
         putLe32(record + 69, static_cast<uint32_t>(level.livesLeft));
-        whole = std::fwrite(record, 1, StatRecordSize, f) == static_cast<size_t>(StatRecordSize);
     }
-    if (std::fclose(f) != 0) whole = false;
-    return whole;
+    if (saveWhole(path, bytes.data(), bytes.size())) {
+        unsaved.erase(path);
+        return true;
+    }
+    // The results stay in memory for the rest of the run: every later visit
+    // of the list shows them, and the next save that works stores them.
+    UnsavedProgress& held = unsaved[path];
+    held.progress = progress;
+    held.levels.assign(campaignLevels, campaignLevels + (levelCount > 0 ? levelCount : 0));
+    return false;
 }
 
 void SinglePlSel::enter() {

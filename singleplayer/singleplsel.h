@@ -3,6 +3,10 @@
 // campaign's progress file "maps/<folder>/single.stat".
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/gamestate.h"
 
@@ -57,14 +61,29 @@ public:
     void draw() override;
     void update(int ms) override;
 
-    // Applies "single.stat" to campaignLevels, progress and skipsUsed.
+    // Applies "single.stat" to campaignLevels, progress and skipsUsed, and
+    // over it the results that could not be saved (saveStats). A file that is
+    // there but can't be read gives no results, and no save replaces it.
     void loadStats();
-    // Writes "single.stat" from the current state; nothing when it can't be
-    // opened. False when it was not written whole.
+    // Writes "single.stat" from the current state, whole or not at all
+    // (saveWhole). False when it was not written; the state is then kept in
+    // memory for the rest of the run and applied by every loadStats of this
+    // campaign until a save works.
     bool saveStats();
     // "maps/<folder>/<name>" into out; false (out empty) without a chosen
     // campaign or when the path does not fit.
     bool campaignPath(const char* name, char* out, int size) const;
+
+private:
+    // The state a failed save left in memory, by the path of its file.
+    struct UnsavedProgress {
+        int32_t progress = 0;
+        std::vector<CampaignLevel> levels;
+    };
+    std::map<std::string, UnsavedProgress> unsaved;
+    // The progress and results of a "single.stat" of size bytes.
+    void readStats(FILE* f, long size);
+    void applyUnsaved(const char* path);
 };
 
 // Rebuilds campaignLevels and levelCount from the chosen campaign's folder;

@@ -36,8 +36,9 @@ const int BumpLift = 15;
 // turned by 180 degrees about the vertical line through the middle of the
 // first block (x = m) at the half's far end (z = a). A half of more records
 // than this is no castle map: the links of the whole map must fit the
-// 13-bit link field.
-const int MaxCastleHalf = 4096;
+// 13-bit link field. (The reader has refused counts beyond MaxLevelBlocks
+// before this, as for every level.)
+const int MaxCastleHalf = (BlockFlag::MaxLinkIndex + 1) / 2;
 
 // The line the half is turned about: m = x0 - sizeX0 / 2 of the first slot,
 // a = the largest z + sizeZ of the half's blocks.

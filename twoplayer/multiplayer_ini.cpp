@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/savefile.h"
 #include "engine/settings.h"
 
 const char* const MultiplayerIniFile = "multiplayer.ini";
@@ -68,9 +69,13 @@ MultiplayerSettings parseMultiplayerIni(const char* text, size_t length) {
 }
 
 bool readMultiplayerIni(MultiplayerSettings& out, const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    ReadOutcome outcome;
+    FILE* file = openToRead(path, "rb", &outcome);
     if (!file) {
-        std::fputs("Error: multiplayer.ini not found - using default settings.", stderr);
+        // One that is there but can't be read gives the defaults too, and is
+        // kept as it is.
+        if (outcome == ReadOutcome::Missing)
+            std::fputs("Error: multiplayer.ini not found - using default settings.", stderr);
         out = MultiplayerSettings();
         return false;
     }
@@ -78,7 +83,10 @@ bool readMultiplayerIni(MultiplayerSettings& out, const char* path) {
     // with its line feed.
     char text[LinesRead * PieceBuffer];
     size_t length = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
+    if (!closeRead(file, path)) {
+        out = MultiplayerSettings();
+        return false;
+    }
     out = parseMultiplayerIni(text, length);
     return true;
 }
@@ -93,9 +101,5 @@ int writeMultiplayerIni(const MultiplayerSettings& s, const char* path) {
     char text[256];
     int length = formatMultiplayerIni(s, text, sizeof text);
     if (length < 0 || static_cast<size_t>(length) >= sizeof text) return -1;
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return -1;
-    bool written = std::fwrite(text, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    if (std::fclose(file) != 0) written = false;
-    return written ? 0 : -1;
+    return saveWhole(path, text, static_cast<size_t>(length)) ? 0 : -1;
 }

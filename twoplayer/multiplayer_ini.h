@@ -29,13 +29,15 @@ extern const char* const MultiplayerIniFile;  // "multiplayer.ini"
 // a zero), by the rules above.
 MultiplayerSettings parseMultiplayerIni(const char* text, size_t length);
 
-// Reads the file whole. When it can't be opened, writes "Error:
-// multiplayer.ini not found - using default settings." to standard error and
-// gives the defaults (lives 5, gravity 8, powerups on), unclamped; returns
-// false then. Each mode takes the fields it uses.
+// Reads the file whole. When it is missing, writes "Error: multiplayer.ini
+// not found - using default settings." to standard error and gives the
+// defaults (lives 5, gravity 8, powerups on), unclamped; returns false then.
+// A file that is there but can't be read gives the defaults too, and no save
+// replaces it (openToRead). Each mode takes the fields it uses.
 bool readMultiplayerIni(MultiplayerSettings& out, const char* path = MultiplayerIniFile);
 
 // The file's text for these settings (82 bytes for the defaults).
 int formatMultiplayerIni(const MultiplayerSettings& settings, char* out, size_t size);
-// Rewrites the file whole; 0, or -1 when it can't be created or written.
+// Rewrites the file, whole or not at all (saveWhole); 0, or -1 when it was
+// not written.
 int writeMultiplayerIni(const MultiplayerSettings& settings, const char* path = MultiplayerIniFile);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/savefile.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ int parseHeader(const std::vector<unsigned char>& bytes, size_t fileBytes, Heade
         header.count = first;
         header.recordStart = 4;
     }
-    if (header.count < 0) return LevelReadMalformed;
+    // More blocks than any level has is refused before anything is allocated.
+    if (header.count < 0 || header.count > MaxLevelBlocks) return LevelReadMalformed;
     // The file must hold every record before anything is allocated.
     uint64_t needed = static_cast<uint64_t>(header.count) * RecordBytes;
     if (needed > fileBytes - header.recordStart) return LevelReadMalformed;
@@ -118,20 +120,21 @@ bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header
 
 int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
                 Header& header) {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return LevelReadMissing;
+    ReadOutcome outcome = ReadOutcome::Missing;
+    FILE* f = path ? openToRead(path, "rb", &outcome) : nullptr;
+    if (!f) return outcome == ReadOutcome::Unreadable ? LevelReadUnreadable : LevelReadMissing;
     int result = readLevelBytes(f, bytes, header);
-    std::fclose(f);
+    if (!closeRead(f, path)) return LevelReadUnreadable;
     if (result != LevelReadOk) return result;
     if (!valuesInRange(bytes, header)) return LevelReadMalformed;
     if (options.forPlay && header.count == 0) return LevelReadEmpty;
     return LevelReadOk;
 }
 
-void writeInt(FILE* f, int32_t value, bool& ok) {
+void putInt(std::vector<unsigned char>& bytes, int32_t value) {
     unsigned char b[4];
     putLe32(b, static_cast<uint32_t>(value));
-    if (std::fwrite(b, 1, 4, f) != 4) ok = false;
+    bytes.insert(bytes.end(), b, b + 4);
 }
 
 }  // namespace
@@ -212,26 +215,44 @@ void freeLevelPointers(LevelObject**& slots, int length) {
     slots = nullptr;
 }
 
-void sortLevelByZ(const LevelView& level) {
-    levelStorageChanged(level.storage(), false);
-    int n = level.count();
-    // Renumbering every link at every exchange is the same as following each
-    // slot to where it ends: pos[k] is the current place of the slot that
-    // started at k. Links are rewritten once at the end.
-    std::vector<int> pos(n), at(n);
+std::vector<int> zSortPlaces(const LevelView& level) {
+    const int n = level.count();
+    // The exchange sort run on the z values alone: at[p] is the slot now at
+    // place p, pos[k] the place of slot k. A slot without a block never
+    // moves past another.
+    std::vector<int> pos(static_cast<size_t>(n)), at(static_cast<size_t>(n));
     for (int k = 0; k < n; k++) pos[k] = at[k] = k;
     for (int i = 0; i + 1 < n; i++) {
         for (int j = i + 1; j < n; j++) {
-            Block* a = level.block(i);
-            Block* b = level.block(j);
+            const Block* a = level.block(at[i]);
+            const Block* b = level.block(at[j]);
             if (!a || !b || a->z <= b->z) continue;
-            level.exchange(i, j);
-            int si = at[i], sj = at[j];
-            at[i] = sj;
-            at[j] = si;
-            pos[si] = j;
-            pos[sj] = i;
+            std::swap(at[i], at[j]);
+            pos[at[i]] = i;
+            pos[at[j]] = j;
         }
+    }
+    return pos;
+}
+
+void sortLevelByZ(const LevelView& level) {
+    levelStorageChanged(level.storage(), false);
+    const int n = level.count();
+    // Renumbering every link at every exchange is the same as following each
+    // slot to where it ends: the slots are moved to their places, and the
+    // links are rewritten once at the end.
+    const std::vector<int> pos = zSortPlaces(level);
+    std::vector<int> at(static_cast<size_t>(n)), where(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) at[k] = where[k] = k;
+    for (int k = 0; k < n; k++) {
+        const int from = where[k], to = pos[k];
+        if (from == to) continue;
+        level.exchange(from, to);
+        const int other = at[to];
+        at[to] = k;
+        at[from] = other;
+        where[k] = to;
+        where[other] = from;
     }
     for (int k = 0; k < n; k++) {
         Block* b = level.block(k);
@@ -241,16 +262,28 @@ void sortLevelByZ(const LevelView& level) {
     }
 }
 
+int linkBeyondFieldAfterSort(const LevelView& level) {
+    const int n = level.count();
+    if (n <= BlockFlag::MaxLinkIndex + 1) return -1;  // every place fits
+    const std::vector<int> pos = zSortPlaces(level);
+    for (int k = 0; k < n; k++) {
+        const Block* b = level.block(k);
+        if (!b || !BlockFlag::has(b->flags, BlockFlag::Link)) continue;
+        const int link = BlockFlag::linkIndex(b->flags);
+        if (link < n && pos[link] > BlockFlag::MaxLinkIndex) return pos[link];
+    }
+    return -1;
+}
+
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals) {
-    if (level.count() < 1 || !path) return false;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = true;
-    writeInt(f, -1, ok);
-    writeInt(f, medals.goldMs, ok);
-    writeInt(f, medals.silverMs, ok);
-    writeInt(f, medals.bronzeMs, ok);
-    writeInt(f, level.count(), ok);
+    if (level.count() < 1 || level.count() > MaxLevelBlocks || !path) return false;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(HeaderBytes + static_cast<size_t>(level.count()) * RecordBytes);
+    putInt(bytes, -1);
+    putInt(bytes, medals.goldMs);
+    putInt(bytes, medals.silverMs);
+    putInt(bytes, medals.bronzeMs);
+    putInt(bytes, level.count());
     for (int i = 0; i < level.count(); i++) {
         const LevelObject* s = level.slot(i);
         const Block* b = s ? s->block : nullptr;
@@ -259,10 +292,9 @@ bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& 
         const int values[RecordValues] = {s ? s->kind : 0, b->x, b->y, b->z, b->sizeX, b->sizeY,
                                           b->sizeZ, b->tilesX, b->tilesY, b->tilesZ, b->sideTexture,
                                           b->topTexture, b->endX, b->endY, b->endZ, b->flags};
-        for (int v : values) writeInt(f, v, ok);
+        for (int v : values) putInt(bytes, v);
     }
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+    return saveWhole(path, bytes.data(), bytes.size());
 }
 
 namespace {

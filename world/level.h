@@ -55,13 +55,22 @@ private:
 // same limit.
 const int LevelCoordinateLimit = 1 << 29;
 
+// The most blocks a level file may hold: four times the largest level the
+// benchmark generates (8,000 blocks), over a thousand times the largest
+// shipped one (28). A count beyond is refused before anything is allocated,
+// by every reader: a file of a million copies of one block would hold every
+// frame for minutes.
+const int MaxLevelBlocks = 32768;
+
 // The outcome of reading a level file.
 enum LevelReadResult {
     LevelReadOk = 0,
-    LevelReadMissing = -1,   // the file cannot be opened
-    LevelReadMalformed = -2, // a negative count, a file too short for its count, or a
-                             // position, size, tile count or end point beyond 2^29
-    LevelReadEmpty = -3      // count 0 where a level to play was asked for
+    LevelReadMissing = -1,    // there is no such file
+    LevelReadMalformed = -2,  // a negative count or one beyond MaxLevelBlocks, a file too
+                              // short for its count, or a position, size, tile count or end
+                              // point beyond 2^29
+    LevelReadEmpty = -3,      // count 0 where a level to play was asked for
+    LevelReadUnreadable = -4  // the file is there but can't be read (openToRead)
 };
 
 // Options of the shared reading steps.
@@ -105,9 +114,17 @@ void levelStorageChanged(const void* storage, bool freed);
 // whose link index is i gets j, and one whose link index is j gets i. Equal z
 // never exchange. Used when a level is saved and for mirrored maps.
 void sortLevelByZ(const LevelView& level);
+// Where sortLevelByZ puts each slot: element k is the new index of slot k.
+std::vector<int> zSortPlaces(const LevelView& level);
+// A link that the link field (slots 0..8191) could not hold once the level is
+// sorted by z: the slot beyond 8191 that the sort would move a linked block
+// to; -1 when every link fits.
+int linkBeyondFieldAfterSort(const LevelView& level);
 
 // The 64-byte record of one slot and the header, as written to ".slv" files
-// (little-endian, field by field). Returns false on a write error.
+// (little-endian, field by field), whole or not at all (saveWhole). Returns
+// false when nothing was written: also for an empty level and for one of more
+// than MaxLevelBlocks.
 bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& medals);
 
 // Where the walks over a level need to begin, so that a step and a frame cost

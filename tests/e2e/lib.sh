@@ -63,11 +63,13 @@ new_game_dir() {
     settings_file 1024 768 1 0 "$style" 2 >"$f"
 }
 
-# Starts the program in $WORK/game and waits for its window.
+# Starts the program in $WORK/game and waits for its window. Arguments are a
+# command to run the program under (strace, setpriv ...); $PID is then that
+# command's.
 WID=""
 GEOMETRY=""
 launch_game() {
-    (cd "$WORK/game" && SDL_AUDIODRIVER=dummy exec "$BIN" >"$WORK/game/log.txt" 2>&1) &
+    (cd "$WORK/game" && SDL_AUDIODRIVER=dummy exec "$@" "$BIN" >"$WORK/game/log.txt" 2>&1) &
     PID=$!
     WID=$(timeout "$LIMIT" xdotool search --sync --name "Vantrel 1.16b" 2>/dev/null | head -n 1)
     [ -n "$WID" ] || fail "no window named \"Vantrel 1.16b\" within $LIMIT s"
@@ -83,6 +85,20 @@ start_game() {
 }
 
 alive() { kill -0 "$PID" 2>/dev/null; }
+
+# Waits until the program has ended (at most LIMIT seconds) and sets STATUS
+# to its exit status; fails when it is still running. (Not inside $(...):
+# only this shell can wait for the program.)
+STATUS=""
+ended() {
+    local start=$SECONDS
+    while alive && [ $((SECONDS - start)) -lt "$LIMIT" ]; do sleep 0.1; done
+    alive && return 1
+    # (A killed program's end is not reported by the shell.)
+    wait "$PID" 2>/dev/null
+    STATUS=$?
+    PID=""
+}
 
 # Prints the leak reports (of a sanitizer build) whose allocation passed
 # through the game's own sources; the GL driver's own leaks are not the game's.
@@ -220,15 +236,64 @@ winner_number() {
 # nothing of its own.
 quit_from_menu() {
     key Escape
-    local start=$SECONDS
-    while alive && [ $((SECONDS - start)) -lt "$LIMIT" ]; do sleep 0.1; done
-    alive && fail "Escape in the title menu did not end the program within $LIMIT s"
-    wait "$PID"
-    local status=$?
-    PID=""
-    [ $status -eq 0 ] || fail "exit status $status, not 0"
+    ended || fail "Escape in the title menu did not end the program within $LIMIT s"
+    [ "$STATUS" -eq 0 ] || fail "exit status $STATUS, not 0"
     if own_leaks "$WORK/game/log.txt" >"$WORK/leaks.txt"; then
         cat "$WORK/leaks.txt" >&2
         fail "the program leaks memory of its own"
     fi
+}
+
+# The time attack driven with Up held until the picture comes to rest: the
+# result screen, on a map that leads straight to its goal. Prints the
+# picture. Driving takes longer on a slow machine (the game runs in slow
+# motion there), so this wait has a longer limit.
+drive_to_result() {
+    local shot start=$SECONDS
+    xdotool keydown Up
+    while [ $((SECONDS - start)) -lt 300 ] && alive; do
+        if shot=$(settle); then
+            xdotool keyup Up
+            echo "$shot"
+            return 0
+        fi
+    done
+    xdotool keyup Up
+    return 1
+}
+
+# The campaign list's rows are the folder's campaigns in directory order: the
+# place of $CAMPAIGN among them.
+campaign_row() {
+    local n=0 name
+    while IFS= read -r name; do
+        case "$name" in *.*) continue ;; *camp*) ;; *) continue ;; esac
+        [ "$name" = "$CAMPAIGN" ] && { echo "$n"; return 0; }
+        n=$((n + 1))
+    done < <(ls -f "$WORK/game/maps")
+    return 1
+}
+
+# From the title menu at its first entry ($1, its picture) to the level list
+# of $CAMPAIGN. (Its pictures are kept on the way, named with the suffix $2;
+# the last one is printed.)
+to_level_list() {
+    local menu=$1 shot row
+    key Right
+    shot=$(changed_from "$menu") || fail "Right did not turn the carousel"
+    shot=$(settle) || exit 1
+    keep "$shot" campaign_menu_entry >&2
+    key Return
+    shot=$(changed_from "$shot") || fail "Return on the campaign entry changed nothing"
+    shot=$(settle) || exit 1
+    blank "$shot" && fail "the campaign list is blank"
+    keep "$shot" "campaign_list$2" >&2
+    row=$(campaign_row) || fail "no $CAMPAIGN folder in the maps"
+    local i
+    for ((i = 0; i < row; i++)); do key Down; done
+    shot=$(settle) || exit 1
+    keep "$shot" "campaign_list_chosen$2" >&2
+    key Return
+    shot=$(changed_from "$shot") || fail "Return in the campaign list changed nothing"
+    settle
 }

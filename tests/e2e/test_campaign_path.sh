@@ -17,18 +17,6 @@ CAMPAIGN=firstcamp
 LEVEL=s-01-first-steps.slv
 STAT="$WORK/game/maps/$CAMPAIGN/single.stat"
 
-# The list's rows are the folder's campaigns in directory order: the place
-# of ours among them.
-campaign_row() {
-    local n=0 name
-    while IFS= read -r name; do
-        case "$name" in *.*) continue ;; *camp*) ;; *) continue ;; esac
-        [ "$name" = "$CAMPAIGN" ] && { echo "$n"; return 0; }
-        n=$((n + 1))
-    done < <(ls -f "$WORK/game/maps")
-    return 1
-}
-
 # How many pixels of text (white or magenta: strong red and blue, which the
 # red nebula behind has not) a window rectangle holds (x, y from the top
 # left, in a 1024 x 768 picture).
@@ -40,29 +28,6 @@ bright_in() {
 # r * int(0.039 * 768), 18 high, from x 0.0488 * 1024.
 row_box() { echo "250x18+50+$((219 + $1 * 29))"; }
 FOOTER_BOX="560x18+409+598"
-
-# From the title menu at its first entry to the level list of our campaign.
-# (Its pictures are kept on the way; the last one is printed.)
-to_level_list() {
-    local menu=$1 shot row
-    key Right
-    shot=$(changed_from "$menu") || fail "Right did not turn the carousel"
-    shot=$(settle) || exit 1
-    keep "$shot" campaign_menu_entry >&2
-    key Return
-    shot=$(changed_from "$shot") || fail "Return on the campaign entry changed nothing"
-    shot=$(settle) || exit 1
-    blank "$shot" && fail "the campaign list is blank"
-    keep "$shot" "campaign_list$2" >&2
-    row=$(campaign_row) || fail "no $CAMPAIGN folder in the maps"
-    local i
-    for ((i = 0; i < row; i++)); do key Down; done
-    shot=$(settle) || exit 1
-    keep "$shot" "campaign_list_chosen$2" >&2
-    key Return
-    shot=$(changed_from "$shot") || fail "Return in the campaign list changed nothing"
-    settle
-}
 
 # Escape from the level list to the campaign list and to the menu.
 back_to_menu() {

@@ -118,16 +118,7 @@ key Return
 race=$(changed_from "$maps") || fail "Return in the map list did not start my-track"
 race=$(drawn) || fail "the time attack is blank"
 keep "$race" editor_map_played
-# Forward held until the picture comes to rest: the result screen.
-xdotool keydown Up
-result=""
-start=$SECONDS
-while [ $((SECONDS - start)) -lt $((3 * LIMIT)) ]; do
-    if result=$(settle); then break; fi
-    result=""
-done
-xdotool keyup Up
-[ -n "$result" ] || fail "the run never came to the result screen within $((3 * LIMIT)) s"
+result=$(drive_to_result) || fail "the run never came to the result screen"
 keep "$result" editor_map_result
 # A first run of a map is a record: Return stores it and plays again.
 key Return

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/level_writer.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 #include "world/level.h"
 #include "world/markers.h"
 
@@ -122,6 +124,61 @@ TEST_F(LevelFileTest, OnlyTheRecordsAreReadAndOversizedFilesAreRefused) {
         freeLevel(slots, count);
     }
     std::remove("level.slv");
+}
+
+TEST_F(LevelFileTest, EveryReaderTakesUpToTheBlockBoundAndNoMore) {
+    // Whole files of that many records: only the count decides.
+    const struct {
+        int count;
+        int result;
+    } cases[] = {{MaxLevelBlocks, LevelReadOk}, {MaxLevelBlocks + 1, LevelReadMalformed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string bytes = vt::laneLevelBytes(c.count);
+        vt::writeFile("header.slv", bytes);
+        vt::writeFile("plain.slv", bytes.substr(16));  // the count first, no medal times
+        for (const char* path : {"header.slv", "plain.slv"}) {
+            for (bool forPlay : {true, false}) {
+                LevelReadOptions options;
+                options.forPlay = forPlay;
+                LevelObject* slots = nullptr;
+                int count = 0;
+                EXPECT_EQ(readLevelFile(path, &slots, &count, nullptr, options), c.result) << path;
+                EXPECT_EQ(count, c.result == LevelReadOk ? c.count : 0);
+                freeLevel(slots, count);
+                options.slotsPerRecord = 2;
+                LevelObject** pointers = nullptr;
+                count = 0;
+                EXPECT_EQ(readLevelFile(path, &pointers, &count, nullptr, options), c.result) << path;
+                if (c.result != LevelReadOk) {
+                    EXPECT_EQ(pointers, nullptr);
+                }
+                freeLevelPointers(pointers, 2 * count);
+            }
+        }
+    }
+    // The writer makes no file the readers would refuse.
+    std::vector<LevelObject> slots(static_cast<size_t>(MaxLevelBlocks) + 1);
+    for (LevelObject& s : slots) s.block = new Block(Vec3{0, 0, 0}, Vec3{600, 500, 600}, 0, Vec3{1, 1, 1});
+    EXPECT_FALSE(writeLevelFile("over.slv", LevelView(slots.data(), MaxLevelBlocks + 1), MedalTimes()));
+    EXPECT_FALSE(vt::fileExists("over.slv"));
+    EXPECT_TRUE(writeLevelFile("at.slv", LevelView(slots.data(), MaxLevelBlocks), MedalTimes()));
+}
+
+TEST_F(LevelFileTest, AFileThatCantBeReadIsNotALevel) {
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("level.slv", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        LevelObject* slots = nullptr;
+        int count = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(readLevelFile("level.slv", &slots, &count, nullptr), LevelReadUnreadable);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: level.slv can't be read (" + c.reason + ") - it is not used, and no save replaces it.\n");
+        EXPECT_EQ(slots, nullptr);
+        ASSERT_EQ(vt::run("rm -rf level.slv"), 0);
+        EXPECT_EQ(readLevelFile("level.slv", &slots, &count, nullptr), LevelReadMissing);
+    }
 }
 
 TEST_F(LevelFileTest, EveryFieldAtItsOffset) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ inline void writeLevel(const std::string& path, const std::vector<BlockSpec>& sp
         slots[i].block->endZ = s.end.z;
     }
     ASSERT_TRUE(writeLevelFile(path.c_str(), LevelView(slots.data(), static_cast<int>(slots.size())), MedalTimes()));
+}
+
+// The bytes of a level file (with the medal header) of count plain blocks
+// along a lane, 1000 apart, written field by field: also for a count the
+// game's writer refuses.
+inline std::string laneLevelBytes(int count) {
+    std::string out;
+    auto put = [&out](int32_t v) {
+        for (int s = 0; s < 32; s += 8) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
+    };
+    for (int32_t v : {-1, 0, 0, 0, count}) put(v);
+    out.reserve(20 + 64 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        for (int32_t v : {0, 1500, 0, 1000 * i, 3000, 500, 1000, 1, 1, 1, 8, 0, 0, 0, 0, 0}) put(v);
+    return out;
 }
 
 // The level as "maps/<name>".

@@ -13,6 +13,7 @@
 #include "support/events.h"
 #include "support/sound_probe.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 std::string le32(uint32_t v) {
@@ -391,4 +392,57 @@ TEST_F(CampaignLevels, ReturnLoadsTheLevelEscapeGoesBack) {
     EXPECT_EQ(currentScreen, &campaigns);
     EXPECT_EQ(campaigns.entered, 1);
     screens[ScreenSinglePlCSel] = &chosen;
+}
+
+TEST_F(CampaignLevels, ResultsThatCantBeSavedStayForTheRun) {
+    // The skip shows in the list for the rest of the run; the file stays as
+    // it is.
+    makeLevels(6);
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("maps/testcamp/single.stat", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        testing::internal::CaptureStderr();
+        list.enter();
+        EXPECT_EQ(list.progress, 0);  // nothing could be read
+        press('s');
+        EXPECT_EQ(list.progress, 1);
+        list.enter();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("single.stat can't be read"), std::string::npos) << said;
+        EXPECT_NE(said.find("single.stat was not saved"), std::string::npos) << said;
+        EXPECT_EQ(list.progress, 1);
+        EXPECT_EQ(campaignLevels[0].skipped, 1);
+        EXPECT_EQ(list.skipsUsed, 1);
+        EXPECT_TRUE(vt::stillUnreadable("maps/testcamp/single.stat"));
+
+        // Another campaign meanwhile leaves it as it is.
+        choose("othercamp");
+        vt::writeFile(folder() + "s-01.slv", levelBytes());
+        list.enter();
+        EXPECT_EQ(list.progress, 0);
+        choose("testcamp");
+        testing::internal::CaptureStderr();
+        list.enter();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(list.progress, 1);
+        EXPECT_EQ(campaignLevels[0].skipped, 1);
+
+        // Once the file can be written, the next save stores what was kept
+        // with the new result.
+        ASSERT_EQ(vt::run("rm -rf maps/testcamp/single.stat"), 0);
+        list.enter();
+        EXPECT_EQ(list.progress, 1);
+        campaignLevels[0].recordTimeMs = 4321;
+        campaignLevels[0].livesLeft = 4;
+        campaignLevels[0].skipped = 0;
+        ASSERT_TRUE(list.saveStats());
+        EXPECT_EQ(stats(),
+                  statHead(6, 1) + statRecord("s-01.slv", 0, 4321, 4) + statRecord("s-02.slv", 0, NoCampaignTime, 0) +
+                      statRecord("s-03.slv", 0, NoCampaignTime, 0) + statRecord("s-04.slv", 0, NoCampaignTime, 0) +
+                      statRecord("s-05.slv", 0, NoCampaignTime, 0) + statRecord("s-06.slv", 0, NoCampaignTime, 0));
+        // And from then on the file is what the list shows.
+        ASSERT_EQ(vt::run("rm -f maps/testcamp/single.stat"), 0);
+        list.enter();
+        EXPECT_EQ(list.progress, 0);
+    }
 }

@@ -592,6 +592,7 @@ TEST_F(CastleTest, AMapThatCannotBePlayedSendsBackToTheModeSelection) {
     };
     const Case cases[] = {{"ca-empty.slv", std::string("\0\0\0\0", 4)},
                           {"ca-short.slv", std::string("\x05\0\0\0", 4)},
+                          {"ca-over.slv", vt::laneLevelBytes(MaxLevelBlocks + 1)},
                           {"ca-gone.slv", ""},
                           {"ca-huge.slv", "keep"},
                           {"ca-far.slv", "keep"}};

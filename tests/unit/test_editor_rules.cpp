@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/leveled_rules.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 
 namespace {
@@ -1078,6 +1079,41 @@ TEST_F(EditorFileTest, WhatIsAndIsNotWritten) {
     EXPECT_FALSE(vt::fileExists("maps/.slv"));
 }
 
+TEST_F(EditorFileTest, ALevelWhoseLinksOrSizeTheFileCantHoldIsNotSaved) {
+    // 9,000 blocks out of z order: the sort turns the order round, slot k
+    // going to 8999 - k. A link to slot 0 would name slot 8999, beyond the
+    // link field; one to slot 8191 names 808.
+    const int n = 9000;
+    LevelEdState s;
+    for (int i = 0; i < n; ++i) place(s, (n - i) * 100);
+    s.block(n - 1)->flags = linkTo(0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveEditorLevel(s, "/far"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: maps//far.slv was not saved: sorted by z, a block would link to slot 8999, and a link names "
+              "slots 0 to 8191 only.\n");
+    EXPECT_FALSE(vt::fileExists("maps/far.slv"));
+    EXPECT_EQ(s.block(0)->z, n * 100) << "the level is not sorted either";
+    EXPECT_EQ(s.block(n - 1)->flags, linkTo(0));
+
+    s.block(n - 1)->flags = linkTo(8191);
+    ASSERT_TRUE(saveEditorLevel(s, "/far"));
+    const std::vector<int32_t> v = fileInts(vt::readFile("maps/far.slv"));
+    ASSERT_EQ(v.size(), 5u + 16u * n);
+    EXPECT_EQ(v[5 + 3], 100);
+    EXPECT_EQ(v[5 + 15], linkTo(808));
+
+    // More blocks than any reader takes: nothing is written or sorted.
+    LevelEdState big;
+    for (int i = 0; i <= MaxLevelBlocks; ++i) place(big, MaxLevelBlocks - i);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveEditorLevel(big, "/big"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: maps//big.slv was not saved: 32769 blocks are more than a level may hold (32768).\n");
+    EXPECT_FALSE(vt::fileExists("maps/big.slv"));
+    EXPECT_EQ(big.block(0)->z, MaxLevelBlocks);
+}
+
 TEST_F(EditorFileTest, TheMedalDialogWritesTheFile) {
     LevelEdState s;
     place(s, 0);
@@ -1152,6 +1188,7 @@ TEST_F(EditorFileTest, ARejectedFileChangesNothing) {
         ints({-1, 1, 2, 3, -4}),                                                // negative count
         ints({-1, 1, 2, 3, 5, 0, 0, 0}),                                        // too short for its count
         ints({1, 0, 1 << 30, 0, 0, 600, 500, 600, 1, 1, 1, 8, 0, 0, 0, 0, 0}),  // beyond the coordinate limit
+        vt::laneLevelBytes(MaxLevelBlocks + 1),                                 // more blocks than a level holds
     };
     for (const std::string& bytes : cases) {
         vt::writeFile("maps/bad.slv", bytes);

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 
@@ -527,6 +528,34 @@ TEST_F(SettingsTest, MissingFilePrintsTheMessageAndSetsDefaults) {
     EXPECT_EQ(options.row, 1);
     EXPECT_FALSE(options.waitingForKey);
     EXPECT_FALSE(vt::fileExists("settings.ini"));
+}
+
+TEST_F(SettingsTest, AFileThatCantBeReadGivesTheDefaultsAndIsKept) {
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("settings.ini", true)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        fillRecord(7777);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(readSettingsFile());
+        // The whole default set: the keys bound, not the unbound keys of a
+        // file without lines.
+        for (int i = 0; i < SettingCount; ++i) EXPECT_EQ(settings[i], expectedDefaults[i]) << "entry " << i;
+        EXPECT_EQ(bloomWidth, 256);
+        readSettingsFile();  // said once
+        saveSettings();      // leaving the options replaces nothing
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), vt::readRefusedAndKept("settings.ini", c.reason));
+        EXPECT_TRUE(vt::stillUnreadable("settings.ini"));
+        EXPECT_FALSE(vt::fileExists("~settings_ini.tmp"));
+
+        // Gone, the file is missing as usual and the next save makes it.
+        ASSERT_EQ(vt::run("rm -rf settings.ini"), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(readSettingsFile());
+        testing::internal::GetCapturedStderr();
+        saveSettings();
+        EXPECT_EQ(vt::readFile("settings.ini"), defaultFile);
+        ASSERT_EQ(vt::run("rm settings.ini"), 0);
+    }
 }
 
 TEST_F(SettingsTest, ReadSettingsFileTellsWhetherTheFileWasThere) {

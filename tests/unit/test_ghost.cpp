@@ -8,6 +8,7 @@
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 std::string le32(int32_t v) {
@@ -180,4 +181,24 @@ TEST_F(Ghosts, SaveWithoutSelectionOrRecordingWritesNothing) {
     scanMaps();
     saveGhost();  // no recording yet
     EXPECT_FALSE(vt::fileExists("maps/a.gho"));
+}
+
+TEST_F(Ghosts, AGhostThatCantBeReadIsNotUsedNorReplaced) {
+    restartGhostRecording();
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("maps/a.gho", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        testing::internal::CaptureStderr();
+        loadGhost("maps/a.slv");
+        EXPECT_FALSE(ghostLoaded);
+        loadGhost("maps/a.slv");  // every restart reads it again: said once
+        EXPECT_FALSE(saveGhostFor("maps/a.slv"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), vt::readRefusedAndKept("maps/a.gho", c.reason));
+        EXPECT_TRUE(vt::stillUnreadable("maps/a.gho"));
+        ASSERT_EQ(vt::run("rm -rf maps/a.gho"), 0);
+        loadGhost("maps/a.slv");
+        EXPECT_TRUE(saveGhostFor("maps/a.slv"));
+        EXPECT_EQ(vt::readFile("maps/a.gho").size(), 4u + 12u);
+        ASSERT_EQ(vt::run("rm maps/a.gho"), 0);
+    }
 }

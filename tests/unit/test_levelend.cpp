@@ -11,6 +11,7 @@
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 TEST(Medals, EachLimit) {
     struct Case { int32_t t, gold, silver, bronze; int medal; };
@@ -146,6 +147,33 @@ TEST_F(ResultScreen, NoRecordTouchesNoFile) {
         send(leave);
         EXPECT_FALSE(vt::fileExists("highscore.hsc"));
         EXPECT_FALSE(vt::fileExists("maps/b.gho"));
+    }
+}
+
+TEST_F(ResultScreen, ARecordThatIsNotStoredKeepsTheOldGhost) {
+    // The ghost belongs to the record in "highscore.hsc": when that keeps
+    // the old record, the old ghost stays too.
+    // The record file unreadable, or readable but not writable (a folder in
+    // the way of its temporary file).
+    std::vector<vt::UnreadableFile> cases = vt::unreadableFiles("highscore.hsc", false);
+    cases.push_back({"the record file can't be written", "mkdir '~highscore_hsc.tmp' && touch '~highscore_hsc.tmp/x'",
+                     "Is a directory"});
+    const std::string oldGhost = std::string("\x01\0\0\0", 4) + std::string(12, '\x07');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt::writeFile("maps/b.gho", oldGhost);
+        ASSERT_EQ(vt::run(c.make), 0);
+        currentScreen = end;
+        testing::internal::CaptureStderr();
+        screens[ScreenMapSel]->enter();
+        finish(true, 35000);
+        send(SDLK_RETURN);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Error: highscore.hsc was not saved"), std::string::npos) << said;
+        EXPECT_EQ(said.find("b.gho"), std::string::npos) << said;  // not even tried
+        EXPECT_EQ(vt::readFile("maps/b.gho"), oldGhost);
+        ASSERT_EQ(vt::run("rm -rf highscore.hsc '~highscore_hsc.tmp'"), 0);
+        screens[ScreenMapSel]->enter();
     }
 }
 

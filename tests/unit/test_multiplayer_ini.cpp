@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/multiplayer_ini.h"
 #include "twoplayer/racem.h"
@@ -154,6 +155,35 @@ TEST_F(MultiplayerIniRead, EveryReaderByLinePosition) {
                 EXPECT_EQ(s.raceGravity, c.expected.raceGravity);
             }
         }
+    }
+}
+
+TEST_F(MultiplayerIniRead, AFileThatCantBeReadGivesTheDefaultsAndIsKept) {
+    // Every reader takes the defaults without the missing file's message,
+    // and Return on a mode replaces nothing.
+    for (const vt::UnreadableFile& c : vt::unreadableFiles(MultiplayerIniFile, true)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        testing::internal::CaptureStderr();
+        for (const Reader& r : readers()) {
+            SCOPED_TRACE(r.name);
+            const MultiplayerSettings s = r.read();
+            EXPECT_EQ(s.castleLives, 5);
+            EXPECT_EQ(s.powerups, 1);
+            EXPECT_EQ(s.castleGravity, 8);
+            EXPECT_EQ(s.raceLives, 5);
+            EXPECT_EQ(s.raceGravity, 8);
+        }
+        EXPECT_EQ(writeMultiplayerIni(values(3, 0, 6, 7, 10)), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), vt::readRefusedAndKept("multiplayer.ini", c.reason));
+        EXPECT_TRUE(vt::stillUnreadable(MultiplayerIniFile));
+        ASSERT_EQ(vt::run("rm -rf multiplayer.ini"), 0);
+        testing::internal::CaptureStderr();
+        MultiplayerSettings missing;
+        EXPECT_FALSE(readMultiplayerIni(missing));  // missing now: the next save makes it
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(writeMultiplayerIni(MultiplayerSettings()), 0);
+        ASSERT_EQ(vt::run("rm multiplayer.ini"), 0);
     }
 }
 

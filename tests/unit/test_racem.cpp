@@ -273,6 +273,7 @@ TEST_F(RaceTest, AMapThatCannotBeRacedSendsBackToTheModeSelection) {
     };  // no bytes: gone after the list was made
     const Case cases[] = {{"ra-empty.slv", std::string("\0\0\0\0", 4)},
                           {"ra-short.slv", std::string("\x05\0\0\0", 4)},
+                          {"ra-huge.slv", vt::laneLevelBytes(MaxLevelBlocks + 1)},
                           {"ra-gone.slv", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);

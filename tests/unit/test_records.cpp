@@ -10,6 +10,7 @@
 #include "singleplayer/records.h"
 #include "support/events.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 void makeMaps(const std::vector<std::string>& names) {
@@ -157,6 +158,27 @@ TEST_F(Records, TruncatedAndOversizedCounts) {
         vt::writeFile("highscore.hsc", bad);
         loadRecords();
         EXPECT_EQ(mapRecords[0].recordTimeMs, 999999u);
+    }
+}
+
+TEST_F(Records, AFileThatCantBeReadGivesDefaultsAndIsKept) {
+    makeMaps({"a.slv"});
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("highscore.hsc", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        scanMaps();
+        testing::internal::CaptureStderr();
+        loadRecords();
+        EXPECT_STREQ(mapRecords[0].holder, "Trevask");
+        EXPECT_EQ(mapRecords[0].recordTimeMs, 999999u);
+        mapRecords[0].recordTimeMs = 1000;
+        EXPECT_FALSE(saveRecords());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), vt::readRefusedAndKept("highscore.hsc", c.reason));
+        EXPECT_TRUE(vt::stillUnreadable("highscore.hsc"));
+        ASSERT_EQ(vt::run("rm -rf highscore.hsc"), 0);
+        loadRecords();  // missing now: saves work again
+        EXPECT_TRUE(saveRecords());
+        ASSERT_EQ(vt::run("rm highscore.hsc"), 0);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "singleplayer/timeattack.h"
 #include "support/events.h"
 #include "support/level_fixtures.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 
 namespace {
@@ -118,6 +119,8 @@ TEST_F(SingleTest, LoadKeepsThePreviousLevelOnAFailure) {
     vt::writeFile("maps/testcamp/s-0-empty.slv", le32(-1) + le32(1) + le32(2) + le32(3) + le32(0));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-empty.slv"), -1);
+    vt::writeFile("maps/testcamp/s-0-huge.slv", vt::laneLevelBytes(MaxLevelBlocks + 1));
+    EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-huge.slv"), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(mode->levelObjects, before);
     EXPECT_EQ(mode->objectCount, 4);
@@ -305,6 +308,35 @@ TEST_F(SingleTest, TheGoalStoresTheResultAndReturnsToTheList) {
     const std::string stat = vt::readFile("maps/testcamp/single.stat");
     ASSERT_EQ(stat.size(), 8u + 73u * list->levelCount);
     EXPECT_EQ(stat.substr(4, 4), le32(index + 1));
+}
+
+TEST_F(SingleTest, AGoalThatCantBeSavedStillShowsInTheList) {
+    // A folder in place of "single.stat": the result stays in memory.
+    ASSERT_EQ(vt::run("mkdir maps/testcamp/single.stat"), 0);
+    play("s-2-goal");
+    const int index = list->selected;
+    list->progress = index;
+    press(settings[SetForward2]);
+    testing::internal::CaptureStderr();
+    for (int updates = 0; currentScreen == mode && updates < 500; ++updates) mode->update(30);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(currentScreen, list);
+    EXPECT_NE(said.find("Error: maps/testcamp/single.stat was not saved"), std::string::npos) << said;
+    EXPECT_EQ(list->progress, index + 1);
+    EXPECT_EQ(campaignLevels[index].livesLeft, 5);
+    const uint32_t time = campaignLevels[index].recordTimeMs;
+    EXPECT_LT(time, NoCampaignTime);
+    testing::internal::CaptureStderr();
+    list->enter();  // back in the list later
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(list->progress, index + 1);
+    EXPECT_EQ(campaignLevels[index].recordTimeMs, time);
+    // Gone, the next save stores it.
+    ASSERT_EQ(vt::run("rmdir maps/testcamp/single.stat"), 0);
+    list->enter();
+    EXPECT_EQ(list->progress, index + 1);
+    ASSERT_TRUE(list->saveStats());
+    EXPECT_EQ(vt::readFile("maps/testcamp/single.stat").substr(4, 4), le32(index + 1));
 }
 
 TEST_F(SingleTest, EscapeReturnsWithoutAResult) {

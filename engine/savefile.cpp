@@ -1,0 +1,125 @@
+// The save and read rules of every file the game writes (savefile.h); the
+// system calls are in savefile_posix.cpp and savefile_win32.cpp.
+#include "engine/savefile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// The files found unreadable, by the path they were read with.
+std::set<std::string>& unreadableFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+void noteUnreadable(const char* path, const std::string& reason) {
+    if (!unreadableFiles().insert(path).second) return;  // said already
+    std::fprintf(stderr, "Error: %s can't be read (%s) - it is not used, and no save replaces it.\n", path,
+                 reason.c_str());
+}
+
+void noteReadable(const char* path) { unreadableFiles().erase(path); }
+
+bool notSaved(const char* path, const std::string& why) {
+    std::fprintf(stderr, "Error: %s was not saved: %s; the file is as it was.\n", path, why.c_str());
+    return false;
+}
+
+std::string failed(const std::string& step, const std::string& reason) { return step + " (" + reason + ")"; }
+
+// A write call is given at most this much, so that its count fits every
+// system's type for it.
+const size_t LargestWrite = size_t(1) << 30;
+
+}  // namespace
+
+std::string saveTempPath(const char* path) {
+    const std::string whole(path);
+    const size_t slash = whole.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = whole.substr(nameStart);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return whole.substr(0, nameStart) + "~" + name + ".tmp";
+}
+
+bool saveWhole(const char* path, const void* data, size_t size) {
+    return saveWhole(systemSaveSteps(), path, data, size);
+}
+
+bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size) {
+    if (unreadableFiles().count(path))
+        return notSaved(path, "it could not be read, and a save would replace what it holds");
+    if (!steps.mayReplace(path)) return notSaved(path, failed("it may not be replaced", steps.reason()));
+    const std::string temp = saveTempPath(path);
+    int handle = -1;
+    if (!steps.create(temp.c_str(), path, &handle))
+        return notSaved(path, failed("creating " + temp + " failed", steps.reason()));
+
+    // From here on a failure removes the temporary file; the reason is taken
+    // (abandon's argument) before the clean-up calls can change it.
+    auto abandon = [&](const std::string& step, bool open, const std::string& reason) {
+        if (open) steps.close(handle);
+        steps.remove(temp.c_str());
+        return notSaved(path, failed(step, reason));
+    };
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    size_t left = size;
+    while (left > 0) {
+        size_t written = 0;
+        if (!steps.write(handle, bytes, std::min(left, LargestWrite), &written))
+            return abandon("writing " + temp + " failed", true, steps.reason());
+        // A call that writes nothing would be made for ever.
+        if (written == 0 || written > left) return abandon("writing " + temp + " failed", true, "nothing was written");
+        bytes += written;
+        left -= written;
+    }
+    if (!steps.flush(handle)) return abandon("flushing " + temp + " to the disk failed", true, steps.reason());
+    if (!steps.close(handle)) return abandon("closing " + temp + " failed", false, steps.reason());
+    if (!steps.rename(temp.c_str(), path))
+        return abandon("putting " + temp + " in its place failed", false, steps.reason());
+    return true;
+}
+
+FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
+    ReadOutcome found = ReadOutcome::Opened;
+    FILE* file = std::fopen(path, mode);
+    if (!file) {
+        const int error = errno;
+        if (error == ENOENT) {
+            found = ReadOutcome::Missing;
+            noteReadable(path);
+        } else {
+            found = ReadOutcome::Unreadable;
+            noteUnreadable(path, std::strerror(error));
+        }
+    } else {
+        // Where a folder opens like a file (Linux), nothing can be read from it.
+        struct stat info;
+        if (fstat(fileno(file), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
+            std::fclose(file);
+            file = nullptr;
+            found = ReadOutcome::Unreadable;
+            noteUnreadable(path, std::strerror(EISDIR));
+        }
+        // Whether it reads is known once it is closed (closeRead).
+    }
+    if (outcome) *outcome = found;
+    return file;
+}
+
+bool closeRead(FILE* file, const char* path, bool failed) {
+    const int error = errno;  // of the call that failed, if one did
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (!readError && !failed) {
+        noteReadable(path);
+        return true;
+    }
+    noteUnreadable(path, error != 0 ? std::strerror(error) : "read error");
+    return false;
+}

@@ -1,0 +1,69 @@
+// How the game's files reach the disk and are read back: a save replaces a
+// file whole or not at all, and a file that exists but could not be read is
+// never replaced by a save. Every file the game writes (settings, records,
+// ghosts, progress, the two-player settings, the editor's levels) goes
+// through saveWhole; the readers of those files open them with openToRead.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// The system calls of a save, one method each. systemSaveSteps() makes the
+// real calls (POSIX or Windows: savefile_posix.cpp, savefile_win32.cpp);
+// tests put in steps that fail where they choose. Every method but remove
+// returns false on failure and keeps the system's reason for reason().
+class SaveSteps {
+public:
+    virtual ~SaveSteps() {}
+    // The file at path may be replaced: it does not exist, or it may be
+    // written (a read-only file is left alone).
+    virtual bool mayReplace(const char* path) = 0;
+    // Creates the new file temp for writing, in place of a stale one left by
+    // an earlier save that was cut off, with the permissions of target where
+    // that exists.
+    virtual bool create(const char* temp, const char* target, int* handle) = 0;
+    // Writes up to size bytes; *written tells how many were written.
+    virtual bool write(int handle, const unsigned char* data, size_t size, size_t* written) = 0;
+    // Has the written bytes put on the disk.
+    virtual bool flush(int handle) = 0;
+    virtual bool close(int handle) = 0;
+    // Puts from in the place of to, replacing to at once.
+    virtual bool rename(const char* from, const char* to) = 0;
+    virtual void remove(const char* path) = 0;
+    // The system's words for the last failure.
+    virtual std::string reason() const = 0;
+};
+SaveSteps& systemSaveSteps();
+
+// The file a save of path writes first: in the same folder, "~", the name
+// with each '.' made '_', then ".tmp" (maps/a.slv gives maps/~a_slv.tmp), so
+// that it never looks like a level, a campaign or a map to the lists.
+std::string saveTempPath(const char* path);
+
+// Makes size bytes the whole content of the file at path: they go to
+// saveTempPath(path), every write and the close are checked, the file is
+// flushed to the disk and only then renamed over path. True when path now
+// holds them. Otherwise path is as it was, the temporary file is removed,
+// and one line on standard error names path and the reason; so also when
+// path exists but could not be read (openToRead) or may not be written.
+bool saveWhole(const char* path, const void* data, size_t size);
+bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size);
+
+// What openToRead found.
+enum class ReadOutcome {
+    Opened,      // the file is open for reading
+    Missing,     // there is no such file (nothing else counts as missing)
+    Unreadable,  // it exists but can't be read: no permission, a folder, ...
+};
+
+// Opens path for reading with the fopen mode. Null unless Opened. A file
+// that exists but can't be read is said so once on standard error (until a
+// later read finds it readable or missing), and saveWhole refuses to replace
+// it meanwhile: the game runs on with its defaults and leaves the file as it
+// is.
+FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome);
+// Closes a file opened by openToRead once the reader is done with it. True
+// when the reads worked; false when one failed (ferror), or when the reader
+// says so (failed: what it needed, like the size, could not be told): the
+// file then counts as unreadable, as above.
+bool closeRead(FILE* file, const char* path, bool failed = false);

@@ -1,0 +1,65 @@
+// The system calls of a save on Linux: open, write, fsync, close, rename.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/savefile.h"
+
+namespace {
+
+class PosixSaveSteps : public SaveSteps {
+public:
+    bool mayReplace(const char* path) override {
+        if (::access(path, W_OK) == 0 || errno == ENOENT) return true;
+        return failed();
+    }
+    bool create(const char* temp, const char* target, int* handle) override {
+        // The new file takes the old one's permissions (the umask still
+        // applies, as it did when that one was made).
+        mode_t mode = 0666;
+        struct stat old;
+        if (::stat(target, &old) == 0) mode = old.st_mode & 0777;
+        if (::unlink(temp) != 0 && errno != ENOENT) return failed();
+        int fd;
+        do {
+            fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return failed();
+        *handle = fd;
+        return true;
+    }
+    bool write(int handle, const unsigned char* data, size_t size, size_t* written) override {
+        ssize_t n;
+        do {
+            n = ::write(handle, data, size);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return failed();
+        *written = static_cast<size_t>(n);
+        return true;
+    }
+    bool flush(int handle) override { return ::fsync(handle) == 0 || failed(); }
+    bool close(int handle) override { return ::close(handle) == 0 || failed(); }
+    bool rename(const char* from, const char* to) override { return std::rename(from, to) == 0 || failed(); }
+    void remove(const char* path) override { ::unlink(path); }
+    std::string reason() const override { return std::strerror(error_); }
+
+private:
+    int error_ = 0;
+    bool failed() {
+        error_ = errno;
+        return false;
+    }
+};
+
+}  // namespace
+
+SaveSteps& systemSaveSteps() {
+    static PosixSaveSteps steps;
+    return steps;
+}
+#endif

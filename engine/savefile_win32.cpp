@@ -1,0 +1,78 @@
+// The system calls of a save on 32-bit Windows: the C runtime's _open,
+// _write, _commit and _close, and MoveFileExA, which replaces the old file
+// and returns only once the move is on the disk. Built only there.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/savefile.h"
+
+namespace {
+
+class WindowsSaveSteps : public SaveSteps {
+public:
+    bool mayReplace(const char* path) override {
+        // A read-only file refuses writing (mode 2).
+        if (::_access(path, 2) == 0 || errno == ENOENT) return true;
+        return failedRuntime();
+    }
+    bool create(const char* temp, const char* target, int* handle) override {
+        (void)target;  // new files get the folder's permissions
+        if (::_unlink(temp) != 0 && errno != ENOENT) return failedRuntime();
+        int fd = ::_open(temp, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd < 0) return failedRuntime();
+        *handle = fd;
+        return true;
+    }
+    bool write(int handle, const unsigned char* data, size_t size, size_t* written) override {
+        int n = ::_write(handle, data, static_cast<unsigned>(size));
+        if (n < 0) return failedRuntime();
+        *written = static_cast<size_t>(n);
+        return true;
+    }
+    bool flush(int handle) override { return ::_commit(handle) == 0 || failedRuntime(); }
+    bool close(int handle) override { return ::_close(handle) == 0 || failedRuntime(); }
+    bool rename(const char* from, const char* to) override {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        return failedSystem();
+    }
+    void remove(const char* path) override { ::_unlink(path); }
+    std::string reason() const override { return reason_; }
+
+private:
+    std::string reason_;
+    bool failedRuntime() {
+        reason_ = std::strerror(errno);
+        return false;
+    }
+    bool failedSystem() {
+        const DWORD code = GetLastError();
+        char text[256];
+        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                      text, sizeof text, nullptr);
+        // The system's text ends in a line break and often a full stop.
+        while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
+            --length;
+        if (length == 0) {
+            std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(code));
+            reason_ = text;
+        } else {
+            reason_.assign(text, length);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+SaveSteps& systemSaveSteps() {
+    static WindowsSaveSteps steps;
+    return steps;
+}
+#endif
