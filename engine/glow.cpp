@@ -578,6 +578,7 @@ void addGlow(int width, int height) {
 }  // namespace
 
 void renderFrame() {
+    [[maybe_unused]] const X87SinglePrecision rounding{};
     glBlendFunc(GL_ONE, GL_ONE);
 
     if (glowRuns()) {

@@ -155,7 +155,9 @@ in_tree() {
     shift
   fi
   local interpreter=-
-  if ! runs_i386; then
+  # VANTREL_I386_EMULATE=1 takes the emulator even where the kernel runs
+  # 32-bit programs (to try that route on any machine).
+  if [ "${VANTREL_I386_EMULATE:-}" = 1 ] || ! runs_i386; then
     unpack_emulator
     interpreter=$emulator
   fi

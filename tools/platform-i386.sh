@@ -14,10 +14,15 @@
 # --quick: installs in the tree only the libraries and what runs the tests,
 # builds the i386 programs on the host with Debian's cross compiler against
 # the tree (tools/i386-cross.cmake, in build-i386-cross/), and runs in the
-# tree the tests without a GL window (each test binary as one process) and
-# the scripted run. Where the kernel runs no 32-bit programs, the tree's
-# programs run under qemu's emulation, several times slower than natively:
-# building there and the GL and end-to-end tests take the longest.
+# tree the tests without a GL window and the GL tests (each test binary as
+# one process; the scripted run is one of the GL tests); the end-to-end
+# scripts of tests/e2e/ are left to the whole suite. Where the kernel runs no
+# 32-bit programs, the tree's programs run under qemu's emulation, several
+# times slower than natively and the GL drawing far slower still: the quick
+# run then runs only a few of the GL tests (gl_tests_in_tree below).
+#
+# VANTREL_I386_EMULATE=1 runs the tree's programs under the emulation even
+# where the kernel runs them itself, to try that route on any machine.
 #
 # Exits 0 only when every step passed; a failed step is named. Needs root.
 set -e
@@ -90,16 +95,51 @@ window_free_tests() {
     bash "$source_dir/$cross"
 }
 
+# The GL tests in the tree, in one process (one window for all of them), their
+# files in a fresh folder: the scripted run's record and ghost among them.
+# The binary by its full path: the scripted run starts it again from another
+# folder (and under emulation a relative path no longer names it there).
+# Under emulation llvmpipe's vector code runs some 25 to 80 times slower than
+# natively, and all of them would take about an hour on 2 cores: there only
+# the scripted run, the joint of two blocks drawn both ways and the polygon
+# offset's reach run, and the script says so.
+emulated_gl_tests='TimeAttackEndToEnd.*:FastDrawing.BlocksPlacedEndToEndShowNoSeam:FastDrawing.TheOffsetReachHoldsThePolygonOffsetOfThisGL'
+gl_tests_in_tree() {
+  local filter='*'
+  if [ $emulated -eq 1 ]; then
+    filter=$emulated_gl_tests
+    echo "under emulation only these GL tests run: $filter (natively, all of them)"
+  fi
+  in_tree --offline bash -c 'rm -rf "$1/artefacts/gl-tests" && mkdir -p "$1/artefacts/gl-tests" && cd "$1/tests" &&
+    VANTREL_ARTEFACTS=$(readlink -f ../artefacts/gl-tests) SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$1/tests/gl_tests" --gtest_brief=1 --gtest_filter="$2" \
+      --gtest_output=xml:../gl_tests.xml' bash "$source_dir/$cross" "$filter"
+}
+
+# Which way the tree's programs run (as tools/i386-tree.sh decides), said once.
+emulated=1
+if [ "${VANTREL_I386_EMULATE:-}" = 1 ]; then
+  echo "== $script_name: the tree's programs run under qemu's emulation (VANTREL_I386_EMULATE=1)"
+elif runs_i386; then
+  emulated=0
+  echo "== $script_name: the tree's programs run natively"
+else
+  echo "== $script_name: the tree's programs run under qemu's emulation (the kernel runs no 32-bit programs)"
+fi
+
 if [ $quick -eq 1 ]; then
   step "the i386 tree (debootstrap, minbase)" make_tree
   step "the libraries in the tree" tree_install "${quick_packages[@]}"
   step "the cross compiler (g++-i686-linux-gnu)" bash tools/install-deps.sh g++-i686-linux-gnu
   step "the i386 build on the host ($cross/)" cross_build
   step "the tests without a GL window, in the tree" window_free_tests
-  step "the scripted run in the tree" in_tree --offline bash -c "$run_alone" bash \
-    "$source_dir/$cross/artefacts/same-run" "$source_dir/$cross/tests/gl_tests"
+  if [ $emulated -eq 1 ]; then
+    step "three of the GL tests in the tree (emulated)" gl_tests_in_tree
+  else
+    step "the GL tests in the tree (the scripted run among them)" gl_tests_in_tree
+  fi
   step "the scripted run on x86-64" x86_64_run
-  step "same ghost and record bytes" same_bytes "$cross/artefacts/same-run"
+  step "same ghost and record bytes" same_bytes "$cross/artefacts/gl-tests"
 else
   step "the i386 tree (debootstrap, minbase)" make_tree
   step "the dependencies in the tree" tree_deps

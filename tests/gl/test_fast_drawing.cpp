@@ -234,6 +234,31 @@ TEST_F(FastDrawing, ShippedCoursesLookTheSameEveryWay) {
     }
 }
 
+TEST_F(FastDrawing, BlocksPlacedEndToEndShowNoSeam) {
+    // Two lanes of blocks placed end to end, seen by the camera of a craft on
+    // one lane along the other's side: where two of its blocks meet, the
+    // rounded end of the farther one lies behind the nearer one's side face,
+    // near the joint by less than a step of the depth buffer. The fast way
+    // must hide it where the plain way does. On i386 one bright pixel of it
+    // showed, at (134, 99), while the GL there (built for the x87) carried
+    // 64-bit intermediates through its single-precision matrices.
+    using vt::BlockSpec;
+    vt::writeMap("seam.slv", {
+                                 {BlockKind::Plain, 2500, 0, 0, 5000, 500, 18000},
+                                 {BlockKind::Plain, 2500, 0, 18000, 2000, 500, 12000},
+                                 {BlockKind::Plain, -500, 0, 18000, 2000, 500, 12000},
+                                 {BlockKind::Speed, 2500, 0, 30000, 2000, 500, 6000},
+                                 {BlockKind::Speed, -500, 0, 30000, 2000, 500, 6000},
+                                 {BlockKind::Plain, 2500, 0, 42000, 2000, 500, 12000},
+                                 {BlockKind::Plain, -500, 0, 42000, 2000, 500, 12000},
+                                 {BlockKind::Goal, 1000, 0, 60000, 5000, 500, 2000},
+                             });
+    ASSERT_EQ(mode->loadLevel("maps/seam.slv"), 0);
+    settings[SetGlow] = 1;
+    const FrameCase rounded[] = {{"details 2", 2, 0, false}, {"details 3", 3, 0, false}};
+    compareAt(4, rounded, 2, "fast_drawing_seam");
+}
+
 TEST_F(FastDrawing, LongLevelLooksTheSameEveryWay) {
     ASSERT_TRUE(writeLaneLevel("maps/long.slv", 2000, 30000, 1));
     ASSERT_EQ(mode->loadLevel("maps/long.slv"), 0);
