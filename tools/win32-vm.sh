@@ -29,7 +29,9 @@ win32_route() {
   case "${VANTREL_WIN32_VM:-}" in
     1) route="vm VANTREL_WIN32_VM=1" ;;
     "" | 0)
-      if runs_i386; then
+      if [ "${VANTREL_I386_EMULATE:-}" = 1 ]; then
+        route="vm VANTREL_I386_EMULATE=1 runs the tree under emulation, where wine does not start"
+      elif runs_i386; then
         route="native this kernel runs 32-bit programs"
       else
         route="vm this kernel runs no 32-bit programs"

@@ -25,23 +25,32 @@ fail() {
 # --- Which way: the setting, then the kernel.
 kernel_runs_i386=0
 runs_i386() { [ "$kernel_runs_i386" = 1 ]; }
-while read -r setting kernel limit want; do
+while read -r setting emulate kernel limit want; do
   [ "$setting" = - ] && setting=""
+  [ "$emulate" = - ] && emulate=""
   kernel_runs_i386=$kernel
-  if got=$(VANTREL_WIN32_VM=$setting vm_limit=$limit win32_route 2>&1); then got=${got%% *}; else got=error; fi
-  [ "$got" = "$want" ] || fail "VANTREL_WIN32_VM='$setting', limit $limit, the kernel runs i386: $kernel: $got, not $want"
+  if got=$(VANTREL_WIN32_VM=$setting VANTREL_I386_EMULATE=$emulate vm_limit=$limit win32_route 2>&1); then
+    got=${got%% *}
+  else
+    got=error
+  fi
+  [ "$got" = "$want" ] ||
+    fail "VANTREL_WIN32_VM='$setting', VANTREL_I386_EMULATE='$emulate', limit $limit, the kernel runs i386: $kernel: $got, not $want"
 done <<'EOF'
--   1 1800 native
--   0 1800 vm
-0   1 1800 native
-0   0 1800 vm
-1   1 1800 vm
-1   0 60   vm
-yes 1 1800 error
-2   0 1800 error
-1   1 0    error
--   0 10m  error
--   1 10m  native
+-   - 1 1800 native
+-   - 0 1800 vm
+0   - 1 1800 native
+0   - 0 1800 vm
+1   - 1 1800 vm
+1   - 0 60   vm
+-   1 1 1800 vm
+0   1 1 1800 vm
+-   0 1 1800 native
+yes - 1 1800 error
+2   - 0 1800 error
+1   - 1 0    error
+-   - 0 10m  error
+-   - 1 10m  native
 EOF
 
 # --- The root disk: reused while the tree is unchanged, made again after
