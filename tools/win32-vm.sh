@@ -234,9 +234,14 @@ vm_tree_changed() {
 # empty: made from a view of the tree in a mount namespace of its own, with
 # an empty tmpfs over each (nothing is mounted where the host sees it).
 vm_image_of_tree() {
-  local namespace=(unshare --mount --propagation private)
+  # Its mounts private, so that none shows outside. In a chroot whose root is
+  # no mount point (the i386 tree, whose namespace is private already) that
+  # can't be set: there they stay as they are.
+  local propagation=private
+  mountpoint -q / || propagation=unchanged
+  local namespace=(unshare --mount --propagation "$propagation")
   # (Without root, as the tests run: in a user namespace of its own.)
-  [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --mount --propagation private)
+  [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --mount --propagation "$propagation")
   local view
   view=$(mktemp -d "$vm_dir/view.XXXXXX")
   "${namespace[@]}" bash -c 'tree=$1 view=$2 image=$3 size=$4
