@@ -67,3 +67,6 @@ FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome);
 // says so (failed: what it needed, like the size, could not be told): the
 // file then counts as unreadable, as above.
 bool closeRead(FILE* file, const char* path, bool failed = false);
+// The size of an open file in bytes (64 bits wide on every platform), with
+// the position back at its start; -1 when it can't be told.
+long long fileSize(FILE* file);

@@ -1,4 +1,5 @@
-// The system calls of a save on Linux: open, write, fsync, close, rename.
+// The system calls of a save on Linux: open, write, fsync, close, rename;
+// and the size of an open file.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,5 +62,13 @@ private:
 SaveSteps& systemSaveSteps() {
     static PosixSaveSteps steps;
     return steps;
+}
+
+// off_t has 64 bits on 32-bit Linux too (the build asks for it).
+long long fileSize(FILE* file) {
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    const long long size = ftello(file);
+    if (fseeko(file, 0, SEEK_SET) != 0) return -1;
+    return size;
 }
 #endif

@@ -1,6 +1,7 @@
 // The system calls of a save on 32-bit Windows: the C runtime's _open,
 // _write, _commit and _close, and MoveFileExA, which replaces the old file
-// and returns only once the move is on the disk. Built only there.
+// and returns only once the move is on the disk; and the size of an open
+// file. Built only there.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -74,5 +75,13 @@ private:
 SaveSteps& systemSaveSteps() {
     static WindowsSaveSteps steps;
     return steps;
+}
+
+// The C runtime's 64-bit positions: its long has 32 bits.
+long long fileSize(FILE* file) {
+    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+    const long long size = _ftelli64(file);
+    if (_fseeki64(file, 0, SEEK_SET) != 0) return -1;
+    return size;
 }
 #endif

@@ -32,7 +32,7 @@ bool getI32(FILE* f, int32_t* v) {
 // The samples of a ghost file of size bytes, a new array of *count; null
 // when the file is not used: an empty ghost, a negative count or one the
 // file cannot hold.
-GhostSample* readSamples(FILE* f, long size, int32_t* count) {
+GhostSample* readSamples(FILE* f, long long size, int32_t* count) {
     if (size < 4 || !getI32(f, count) || *count < 1 || *count > (size - 4) / 12) return nullptr;
     GhostSample* samples = new GhostSample[*count];
     for (int32_t i = 0; i < *count; ++i) {
@@ -70,7 +70,7 @@ void loadGhost(const char* levelPath) {
     if (!ghostPathFor(levelPath, path, sizeof path)) return;
     FILE* f = openToRead(path, "rb", nullptr);
     if (!f) return;
-    const long size = fileSize(f);
+    const long long size = fileSize(f);
     int32_t count = 0;
     GhostSample* samples = readSamples(f, size, &count);
     if (!closeRead(f, path, size < 0)) {

@@ -85,12 +85,12 @@ void giveDefaultRecords() {
 
 // The records of the file of size bytes (read up to its last whole record)
 // applied to the listed maps.
-void applyRecords(FILE* f, long size) {
+void applyRecords(FILE* f, long long size) {
     unsigned char header[4];
     if (size < 4 || std::fread(header, 1, 4, f) != 4) return;
     int32_t count = static_cast<int32_t>(getLe32(header));
     // Every stored record is read, but never more than the file holds.
-    long whole = (size - 4) / RecordFileSize;
+    long long whole = (size - 4) / RecordFileSize;
     if (count > whole) count = static_cast<int32_t>(whole);
     unsigned char rec[RecordFileSize];
     for (int32_t i = 0; i < count; ++i) {
@@ -115,7 +115,7 @@ void loadRecords() {
     giveDefaultRecords();
     FILE* f = openToRead(RecordFile, "rb", nullptr);
     if (!f) return;
-    const long size = fileSize(f);
+    const long long size = fileSize(f);
     applyRecords(f, size);
     // A file whose size or bytes could not be read gives no records at all.
     if (!closeRead(f, RecordFile, size < 0)) giveDefaultRecords();

@@ -125,7 +125,7 @@ void SinglePlSel::loadStats() {
     char path[128];
     if (!campaignPath("single.stat", path, sizeof path)) return;
     if (FILE* f = openToRead(path, "rb", nullptr)) {
-        const long size = fileSize(f);
+        const long long size = fileSize(f);
         readStats(f, size);
         if (!closeRead(f, path, size < 0)) {
             // Part of it may be read, but none of it is the file.
@@ -140,18 +140,18 @@ void SinglePlSel::loadStats() {
         if (campaignLevels[i].skipped) ++skipsUsed;
 }
 
-void SinglePlSel::readStats(FILE* f, long size) {
+void SinglePlSel::readStats(FILE* f, long long size) {
     unsigned char head[StatHeadSize];
     // A file too short for its head holds no progress at all.
     if (size < StatHeadSize || std::fread(head, 1, StatHeadSize, f) != static_cast<size_t>(StatHeadSize)) return;
-    long count = static_cast<int32_t>(getLe32(head));
+    long long count = static_cast<int32_t>(getLe32(head));
     const int32_t stored = static_cast<int32_t>(getLe32(head + 4));
     progress = stored < 0 ? 0 : stored;
     // Every stored record is read, matched by name, but never more than the
     // file holds: a level removed from the folder leaves the others' results.
-    const long whole = (size - StatHeadSize) / StatRecordSize;
+    const long long whole = (size - StatHeadSize) / StatRecordSize;
     if (count > whole) count = whole;
-    for (long k = 0; k < count; ++k) {
+    for (long long k = 0; k < count; ++k) {
         unsigned char record[StatRecordSize];
         if (std::fread(record, 1, StatRecordSize, f) != static_cast<size_t>(StatRecordSize)) break;
         char name[65];

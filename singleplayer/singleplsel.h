@@ -82,7 +82,7 @@ private:
     };
     std::map<std::string, UnsavedProgress> unsaved;
     // The progress and results of a "single.stat" of size bytes.
-    void readStats(FILE* f, long size);
+    void readStats(FILE* f, long long size);
     void applyUnsaved(const char* path);
 };
 

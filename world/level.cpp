@@ -30,8 +30,8 @@ const size_t HeaderBytes = 20;
 const unsigned long long LargestLevelFile = HeaderBytes + static_cast<unsigned long long>(RecordBytes) * INT32_MAX;
 
 // bytes: the first bytes of a file of fileBytes bytes (all of them, or the
-// first HeaderBytes).
-int parseHeader(const std::vector<unsigned char>& bytes, size_t fileBytes, Header& header) {
+// first HeaderBytes). The file's size has 64 bits: size_t may have 32.
+int parseHeader(const std::vector<unsigned char>& bytes, uint64_t fileBytes, Header& header) {
     if (fileBytes < 4) return LevelReadMalformed;
     int first = readInt(bytes.data());
     if (first == -1) {
@@ -57,10 +57,10 @@ int parseHeader(const std::vector<unsigned char>& bytes, size_t fileBytes, Heade
 // after the last record are never read. A file larger than the largest level,
 // or one whose size can't be told, is refused before anything is read.
 int readLevelBytes(FILE* f, std::vector<unsigned char>& bytes, Header& header) {
-    const long size = fileSize(f);
+    const long long size = fileSize(f);
     if (size < 0 || static_cast<unsigned long long>(size) > LargestLevelFile) return LevelReadMalformed;
-    const size_t fileBytes = static_cast<size_t>(size);
-    bytes.resize(std::min(fileBytes, HeaderBytes));
+    const uint64_t fileBytes = static_cast<uint64_t>(size);
+    bytes.resize(static_cast<size_t>(std::min<uint64_t>(fileBytes, HeaderBytes)));
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return LevelReadMalformed;
     int result = parseHeader(bytes, fileBytes, header);
     if (result != LevelReadOk) return result;

@@ -111,7 +111,6 @@ TEST_F(LevelFileTest, OnlyTheRecordsAreReadAndOversizedFilesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (static_cast<long long>(static_cast<long>(c.size)) != c.size) GTEST_SKIP() << "long has 32 bits";
         vt::writeFile("level.slv", ints(join({{-1, 1, 2, 3, 1}, record(2, 0)})));
         if (truncate("level.slv", static_cast<off_t>(c.size)) != 0) GTEST_SKIP() << "no sparse file of this size";
         LevelObject* slots = nullptr;
