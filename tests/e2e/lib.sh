@@ -247,12 +247,16 @@ quit_from_menu() {
 # The time attack driven with Up held until the picture comes to rest: the
 # result screen, on a map that leads straight to its goal. Prints the
 # picture. Driving takes longer on a slow machine (the game runs in slow
-# motion there), so this wait has a longer limit.
+# motion there), so this wait has a longer limit. A picture at rest that is
+# still much like the one at the start (the result screen differs in nearly
+# every pixel) is not the result: on a very slow machine (an emulated one)
+# the first frames of the run can take longer than the rest.
 drive_to_result() {
-    local shot start=$SECONDS
+    local shot first start=$SECONDS
+    first=$(capture) || exit 1
     xdotool keydown Up
     while [ $((SECONDS - start)) -lt 300 ] && alive; do
-        if shot=$(settle); then
+        if shot=$(settle) && different "$first" "$shot" 20000; then
             xdotool keyup Up
             echo "$shot"
             return 0

@@ -1,6 +1,9 @@
 #!/bin/bash
 # Saves cut off by a kill: the real program under Xvfb, killed by strace at
 # its first write into the file being saved, must leave the old file whole.
+# Where strace can't trace it (qemu's user-mode emulation has no ptrace), the
+# library KILL_AT_WRITE_LIBRARY (kill_at_write.cpp), preloaded into it, kills
+# it there instead.
 #
 #   bash test_saves_interrupted.sh <vantrel binary> <data dir> <artefacts dir>
 #
@@ -17,19 +20,33 @@ set -u
 
 source "$(dirname "$0")/lib.sh"
 command -v strace >/dev/null || fail "strace is not installed"
+if strace -qq -o /dev/null true 2>/dev/null; then
+    killer=strace
+else
+    [ -f "${KILL_AT_WRITE_LIBRARY:-}" ] || fail "strace can't trace here, and KILL_AT_WRITE_LIBRARY names no library"
+    killer=preload
+    echo "strace can't trace here: the kill comes from $(basename "$KILL_AT_WRITE_LIBRARY"), preloaded"
+fi
 
-# The program under strace, killed at its first write into $1 (a path in
-# $WORK/game).
+# The program killed at its first write into $1 (a path in $WORK/game).
 launch_killed_at_write() {
-    launch_game strace -f -qq -o "$WORK/strace.txt" -e trace=write -e inject=write:signal=SIGKILL -P "$1"
+    rm -f "$WORK/strace.txt" "$WORK/killed.txt"
+    if [ $killer = strace ]; then
+        launch_game strace -f -qq -o "$WORK/strace.txt" -e trace=write -e inject=write:signal=SIGKILL -P "$1"
+    else
+        launch_game env LD_PRELOAD="$KILL_AT_WRITE_LIBRARY" KILL_AT_WRITE="$1" KILL_AT_WRITE_MARK="$WORK/killed.txt"
+    fi
 }
 
 # Waits for the kill at the watched write; fails when the program ended
 # otherwise or not at all.
 expect_killed() {
     ended || fail "the program was not killed at the save within $LIMIT s ($1)"
-    grep -q '+++ killed by SIGKILL +++' "$WORK/strace.txt" ||
-        fail "the program ended with status $STATUS without the kill at the save ($1)"
+    if [ $killer = strace ]; then
+        grep -q '+++ killed by SIGKILL +++' "$WORK/strace.txt"
+    else
+        [ "$STATUS" -eq 137 ] && [ -s "$WORK/killed.txt" ]
+    fi || fail "the program ended with status $STATUS without the kill at the save ($1)"
     echo "killed at the first write of the save: $1"
 }
 
