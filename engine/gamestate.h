@@ -10,6 +10,9 @@ public:
     virtual int handleEvent(SDL_Event event, SDL_keysym key) = 0;
     virtual void draw() = 0;
     virtual void update(int ms) = 0;
+    // Whether draw() begins with an opaque picture over the whole window, so
+    // that the window's colour needs no clear before it.
+    virtual bool coversWindow() const { return false; }
     virtual ~Gamestate() {}
 };
 

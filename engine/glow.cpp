@@ -577,6 +577,25 @@ void addGlow(int width, int height) {
 }
 }  // namespace
 
+namespace {
+// The colour clear of a pass, left out where the screen's draw begins with
+// an opaque picture over the whole target that replaces every pixel: with
+// blending off, over a viewport (the screen's size) no smaller than the
+// target.
+GLbitfield colourClear(int targetWidth, int targetHeight) {
+    const bool covered = !plainDrawing && currentScreen->coversWindow() && !glIsEnabled(GL_BLEND) &&
+                         settings[SetWidth] >= targetWidth && settings[SetHeight] >= targetHeight;
+    return covered ? 0 : GL_COLOR_BUFFER_BIT;
+}
+
+// The window's size, or 0 x 0 without one.
+void windowSize(int& width, int& height) {
+    const SDL_Surface* window = SDL_GetVideoSurface();
+    width = window ? window->w : 0;
+    height = window ? window->h : 0;
+}
+}  // namespace
+
 void renderFrame() {
     [[maybe_unused]] const X87SinglePrecision rounding{};
     glBlendFunc(GL_ONE, GL_ONE);
@@ -584,13 +603,13 @@ void renderFrame() {
     if (glowRuns()) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glColor3f(1, 1, 1);
         savedScreenWidth = settings[SetWidth];
         savedScreenHeight = settings[SetHeight];
         settings[SetWidth] = bloomWidth;
         settings[SetHeight] = bloomHeight;
+        glClear(colourClear(bloomWidth, bloomHeight) | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
         glViewport(0, 0, bloomWidth, bloomHeight);
         glowPass = true;
         passDone("clear");
@@ -605,12 +624,14 @@ void renderFrame() {
 
     const int width = settings[SetWidth];
     const int height = settings[SetHeight];
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    int windowWidth = 0, windowHeight = 0;
+    windowSize(windowWidth, windowHeight);
+    glClear(colourClear(windowWidth, windowHeight) | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor3f(1, 1, 1);
     glViewport(0, 0, width, height);
     glowPass = false;
-    glDisable(GL_BLEND);
     passDone("clear");
     currentScreen->draw();
     passDone("the rest of the scene");

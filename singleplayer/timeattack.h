@@ -61,6 +61,7 @@ public:
     void enter() override;
     int handleEvent(SDL_Event event, SDL_keysym key) override;
     void draw() override;
+    bool coversWindow() const override { return true; }
     void update(int ms) override;
 
     // 0 after loading the level at path (medal times, blocks, then the

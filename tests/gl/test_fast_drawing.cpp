@@ -105,11 +105,28 @@ protected:
         shadersActive = c.glow;
     }
 
+    // Fills the window and the glow target with a colour that no frame
+    // draws, so that a pixel a frame leaves undrawn shows as it.
+    static void fillTargets() {
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(1, 0, 1, 1);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+    }
+
     // Two frames the given way (the second starts from the state the first
-    // left, as in the game); the second one's picture.
+    // left, as in the game, and from targets filled with a colour of their
+    // own); the second one's picture.
     std::vector<unsigned char> frame(bool plain) {
         plainDrawing = plain;
         renderFrame();
+        fillTargets();
         renderFrame();
         glFinish();
         std::vector<unsigned char> p = vt::readPixels(0, 0, W, H);
