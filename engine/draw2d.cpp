@@ -186,11 +186,7 @@ bool copyBackground(int middleHalf) {
     // lies inside it: the copy is as large as the viewport.
     int targetWidth = 0, targetHeight = 0;
     if (bound == 0) {
-        const SDL_Surface* window = SDL_GetVideoSurface();
-        if (window) {
-            targetWidth = window->w;
-            targetHeight = window->h;
-        }
+        windowSize(targetWidth, targetHeight);
     } else if (static_cast<GLuint>(bound) == glowFramebuffer) {
         targetWidth = bloomWidth;
         targetHeight = bloomHeight;
@@ -234,6 +230,12 @@ bool copyBackground(int middleHalf) {
     return true;
 }
 }  // namespace
+
+void windowSize(int& width, int& height) {
+    const SDL_Surface* window = SDL_GetVideoSurface();
+    width = window ? window->w : 0;
+    height = window ? window->h : 0;
+}
 
 void releaseBackgroundCopies() {
     for (CachedBackground& c : cachedBackgrounds)

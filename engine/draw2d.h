@@ -28,6 +28,9 @@ void drawPuff(SmokePuff puff);
 void drawIcon(int x, int top, int icon);
 void drawFrame(int x, int top, int width, int height, float r, float g, float b);
 
+// The window's size, or 0 x 0 without one.
+void windowSize(int& width, int& height);
+
 // Pushes both matrices and loads an orthographic projection of the window
 // (y = 0 at the bottom edge) with an identity model-view; endWindow2D pops them.
 void beginWindow2D();

@@ -575,9 +575,7 @@ void addGlow(int width, int height) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
 }
-}  // namespace
 
-namespace {
 // The colour clear of a pass, left out where the screen's draw begins with
 // an opaque picture over the whole target that replaces every pixel: with
 // blending off, over a viewport (the screen's size) no smaller than the
@@ -586,13 +584,6 @@ GLbitfield colourClear(int targetWidth, int targetHeight) {
     const bool covered = !plainDrawing && currentScreen->coversWindow() && !glIsEnabled(GL_BLEND) &&
                          settings[SetWidth] >= targetWidth && settings[SetHeight] >= targetHeight;
     return covered ? 0 : GL_COLOR_BUFFER_BIT;
-}
-
-// The window's size, or 0 x 0 without one.
-void windowSize(int& width, int& height) {
-    const SDL_Surface* window = SDL_GetVideoSurface();
-    width = window ? window->w : 0;
-    height = window ? window->h : 0;
 }
 }  // namespace
 
