@@ -121,8 +121,14 @@ void backgroundQuad(int middleHalf) {
 // generation), the middle half, the tint, the window size and the viewport's
 // size. One copy for the window and one for the glow target, whose sizes
 // differ. A copy needs the framebuffer entry points and the blit.
+//
+// The window's copy is also kept upside down, in the window's byte order:
+// the window's rows run from the top in memory, so a blit from there that
+// turns the picture back over is a plain copy of rows for a software driver,
+// where a blit of the upright copy is drawn pixel by pixel.
 struct CachedBackground {
     GLuint framebuffer = 0, texture = 0;
+    GLuint flippedFramebuffer = 0, flippedTexture = 0;  // the window's copy only
     int width = 0, height = 0;  // of the copy (the viewport)
     GLuint source = 0;
     unsigned generation = 0;
@@ -134,6 +140,9 @@ struct CachedBackground {
 CachedBackground cachedBackgrounds[2];
 PFNGLBLITFRAMEBUFFEREXTPROC blitFramebuffer = nullptr;
 bool blitLooked = false;
+// The window's colour already holds the window's copy: copied there before
+// the frame's passes, and untouched since.
+bool windowHoldsCopy = false;
 
 bool canCopyBackgrounds() {
     if (!blitLooked) {
@@ -149,31 +158,62 @@ bool canCopyBackgrounds() {
 void dropCopy(CachedBackground& c) {
     if (c.framebuffer) glDeleteFramebuffersEXT(1, &c.framebuffer);
     if (c.texture) glDeleteTextures(1, &c.texture);
+    if (c.flippedFramebuffer) glDeleteFramebuffersEXT(1, &c.flippedFramebuffer);
+    if (c.flippedTexture) glDeleteTextures(1, &c.flippedTexture);
     c = CachedBackground();
 }
 
-// Makes the copy's framebuffer of the given size; false when the GL can't.
-bool sizeCopy(CachedBackground& c, int width, int height) {
-    if (c.framebuffer && c.width == width && c.height == height) return true;
-    dropCopy(c);
-    glGenTextures(1, &c.texture);
-    glBindTexture(GL_TEXTURE_2D, c.texture);
+// A colour target of the given size with its framebuffer (left bound); false
+// when the framebuffer is not complete.
+bool makeTarget(GLuint& framebuffer, GLuint& texture, int width, int height, GLint internalFormat, GLenum format) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffersEXT(1, &c.framebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, c.framebuffer);
-    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, c.texture, 0);
-    const bool complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    return glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+}
+
+// Makes the copy's framebuffers of the given size (with the upside-down one
+// for the window); false when the GL can't.
+bool sizeCopy(CachedBackground& c, int width, int height, bool forWindow) {
+    if (c.framebuffer && c.width == width && c.height == height && (c.flippedFramebuffer != 0) == forWindow)
+        return true;
+    dropCopy(c);
+    bool complete = makeTarget(c.framebuffer, c.texture, width, height, GL_RGBA8, GL_RGBA);
+    // An unsized format given as BGRA bytes: the window's order of bytes.
+    if (complete && forWindow)
+        complete = makeTarget(c.flippedFramebuffer, c.flippedTexture, width, height, GL_RGBA, GL_BGRA);
     c.width = width;
     c.height = height;
     return complete;
+}
+
+// The window's copy into the window, from its upside-down picture; the
+// blit turns it back over. Leaves the window bound for reading.
+void copyIntoWindow(const CachedBackground& c) {
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, c.flippedFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    blitFramebuffer(0, c.height, c.width, 0, 0, 0, c.width, c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
 }
 
 // Copies the background into the viewport from its kept picture, drawing
 // that first when it is missing or out of date. False when it can't: the
 // caller then draws the quad itself.
 bool copyBackground(int middleHalf) {
+    // The copy made before the passes stands for the first background drawn
+    // into the window, and only for that one.
+    bool held = false;
+    if (windowHoldsCopy) {
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &target);
+        held = target == 0;
+        if (held) windowHoldsCopy = false;
+    }
     // The quad replaces what is below it only with blending off; a viewport
     // away from the corner would place the quad's pixels differently.
     if (plainDrawing || wireframe || glIsEnabled(GL_BLEND) || !canCopyBackgrounds()) return false;
@@ -196,14 +236,15 @@ bool copyBackground(int middleHalf) {
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     GLfloat tint[4];
     glGetFloatv(GL_CURRENT_COLOR, tint);
-    CachedBackground& c = cachedBackgrounds[glowPass ? 1 : 0];
+    const bool forWindow = bound == 0;
+    CachedBackground& c = cachedBackgrounds[forWindow ? 0 : 1];
     const bool same = c.valid && c.source == static_cast<GLuint>(source) && c.generation == textureGeneration &&
                       c.middleHalf == middleHalf && c.width == viewport[2] && c.height == viewport[3] &&
                       c.windowWidth == settings[SetWidth] && c.windowHeight == settings[SetHeight] &&
                       std::memcmp(c.tint, tint, sizeof tint) == 0;
     if (!same) {
         c.valid = false;
-        if (!sizeCopy(c, viewport[2], viewport[3])) {
+        if (!sizeCopy(c, viewport[2], viewport[3], forWindow)) {
             dropCopy(c);
             glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
@@ -213,6 +254,15 @@ bool copyBackground(int middleHalf) {
         glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
         backgroundQuad(middleHalf);
+        if (forWindow) {
+            // Turned over with nearest sampling at the same size: texel
+            // for texel.
+            glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, c.framebuffer);
+            glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+            glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, c.flippedFramebuffer);
+            glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+            blitFramebuffer(0, 0, c.width, c.height, 0, c.height, c.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         c.valid = true;
         c.source = static_cast<GLuint>(source);
         c.generation = textureGeneration;
@@ -223,6 +273,11 @@ bool copyBackground(int middleHalf) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
         glDrawBuffer(static_cast<GLenum>(drawBuffer));
     }
+    if (forWindow) {
+        // Copied before the frame's passes: the window holds it already.
+        if (!(same && held)) copyIntoWindow(c);
+        return true;
+    }
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, c.framebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     blitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -230,6 +285,22 @@ bool copyBackground(int middleHalf) {
     return true;
 }
 }  // namespace
+
+void copyBackgroundAhead() {
+    windowHoldsCopy = false;
+    const CachedBackground& c = cachedBackgrounds[0];
+    if (plainDrawing || !c.valid || !c.flippedFramebuffer || c.windowWidth != settings[SetWidth] ||
+        c.windowHeight != settings[SetHeight])
+        return;
+    // A scissor would keep part of the copy out.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    if (bound != 0 || glIsEnabled(GL_SCISSOR_TEST)) return;
+    copyIntoWindow(c);
+    windowHoldsCopy = true;
+}
+
+void backgroundAheadDone() { windowHoldsCopy = false; }
 
 void windowSize(int& width, int& height) {
     const SDL_Surface* window = SDL_GetVideoSurface();

@@ -23,6 +23,13 @@ float minFloat(float a, float b);
 void drawBackground(int texture, int middleHalf);
 // Deletes the kept copies of the background (before the GL context goes).
 void releaseBackgroundCopies();
+// Before a frame's passes, while the driver has nothing else to do: copies
+// the window's kept background (as the last frame left it) into the window,
+// so that the window pass's first drawBackground of that same background
+// needs no copy. The frame calls backgroundAheadDone() when the window's
+// colour is cleared or its pass has drawn.
+void copyBackgroundAhead();
+void backgroundAheadDone();
 void buildPuffLists();
 void drawPuff(SmokePuff puff);
 void drawIcon(int x, int top, int icon);

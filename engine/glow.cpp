@@ -590,6 +590,9 @@ GLbitfield colourClear(int targetWidth, int targetHeight) {
 void renderFrame() {
     [[maybe_unused]] const X87SinglePrecision rounding{};
     glBlendFunc(GL_ONE, GL_ONE);
+    // The window's background, copied while the driver is idle: within the
+    // window pass a copy would first wait for the glow pass to be drawn.
+    if (currentScreen->coversWindow()) copyBackgroundAhead();
 
     if (glowRuns()) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glowFramebuffer);
@@ -618,13 +621,16 @@ void renderFrame() {
     glDisable(GL_BLEND);
     int windowWidth = 0, windowHeight = 0;
     windowSize(windowWidth, windowHeight);
-    glClear(colourClear(windowWidth, windowHeight) | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield colour = colourClear(windowWidth, windowHeight);
+    if (colour) backgroundAheadDone();
+    glClear(colour | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor3f(1, 1, 1);
     glViewport(0, 0, width, height);
     glowPass = false;
     passDone("clear");
     currentScreen->draw();
+    backgroundAheadDone();
     passDone("the rest of the scene");
 
     if (glowRuns()) {

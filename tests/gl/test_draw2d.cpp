@@ -9,6 +9,7 @@
 
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
+#include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
 #include "support/gl_window.h"
@@ -249,6 +250,68 @@ TEST_F(Draw2dTest, BackgroundMiddleHalfShowsOnlyTheMiddleBand) {
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_NEAR(0.7f, colour[0], 1e-6) << "the tint stays in force";
+}
+
+// A screen whose draw begins with a background over the whole window, as the
+// game modes' do: the frame may then copy last frame's background into the
+// window before its passes.
+class BackgroundScreen : public Gamestate {
+public:
+    int texture = TexSpace4, middleHalf = 0;
+    float grey = 1;
+    void enter() override {}
+    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
+    void draw() override {
+        glColor3f(grey, grey, grey);
+        drawBackground(texture, middleHalf);
+        glColor3f(1, 1, 1);
+    }
+    void update(int) override {}
+    bool coversWindow() const override { return true; }
+};
+
+TEST_F(Draw2dTest, EveryFrameShowsTheBackgroundItsScreenDrawsThatFrame) {
+    FixtureTexture bands(TexSpace4, 8, 64, bandColour);
+    FixtureTexture plain(TexSpace3, 8, 8, [](int, int) { return Rgb{200, 200, 0}; });
+    // The kept copies need the framebuffer entry points; the glow itself
+    // stays off.
+    ASSERT_EQ(0, loadExtensions());
+    shadersActive = false;
+    struct Step {
+        const char* what;
+        int texture, middleHalf;
+        float grey;
+        Rgb top, middle, bottom;
+    };
+    const Step steps[] = {
+        {"the first frame", TexSpace4, 0, 1, {240, 0, 0}, {0, 240, 0}, {0, 0, 240}},
+        {"the same background again", TexSpace4, 0, 1, {240, 0, 0}, {0, 240, 0}, {0, 0, 240}},
+        {"a darker tint", TexSpace4, 0, 0.5f, {120, 0, 0}, {0, 120, 0}, {0, 0, 120}},
+        {"another picture", TexSpace3, 0, 0.5f, {100, 100, 0}, {100, 100, 0}, {100, 100, 0}},
+        {"the middle half", TexSpace4, 1, 0.5f, {0, 120, 0}, {0, 120, 0}, {0, 120, 0}},
+        {"the first background once more", TexSpace4, 0, 1, {240, 0, 0}, {0, 240, 0}, {0, 0, 240}},
+        {"and again", TexSpace4, 0, 1, {240, 0, 0}, {0, 240, 0}, {0, 0, 240}},
+    };
+    BackgroundScreen screen;
+    Gamestate* saved = currentScreen;
+    currentScreen = &screen;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        screen.texture = step.texture;
+        screen.middleHalf = step.middleHalf;
+        screen.grey = step.grey;
+        // Whatever the window held before the frame must not show.
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        renderFrame();
+        glFinish();
+        EXPECT_TRUE(near(pixel(512, 760), step.top)) << pixel(512, 760);
+        EXPECT_TRUE(near(pixel(512, 384), step.middle)) << pixel(512, 384);
+        EXPECT_TRUE(near(pixel(0, 0), step.bottom)) << pixel(0, 0);
+    }
+    currentScreen = saved;
+    releaseBackgroundCopies();
 }
 
 TEST_F(Draw2dTest, BackgroundInWireframeModeIsFilledAndWireframeComesBack) {
