@@ -162,24 +162,9 @@ void roundedBox(const Block& block, const Box& b) {
 
 }  // namespace
 
-void Block::draw(bool simple, int distance) const {
-    const KindTextures textures = blockDrawTextures(*this);
-    bindTexture(textures.sideTexture, animationTick);
-
-    const Vec3 p = moverPosition(*this);
-    glPushMatrix();
-    glTranslatef(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-
-    const Box b{static_cast<float>(sizeX), static_cast<float>(sizeY), static_cast<float>(sizeZ),
-                static_cast<float>(tilesX), static_cast<float>(tilesY), static_cast<float>(tilesZ)};
-    switch (blockDetailLevel(settings[SetDetails], distance, simple)) {
-        case DetailPlain: plainBox(b); break;
-        case DetailBevelled: bevelledBox(b); break;
-        default: roundedBox(*this, b); break;
-    }
-
-    bindTexture(textures.topTexture, animationTick);
-    const bool tint = !simple && pulsePhase != 0.0f;
+namespace {
+// The top face, in the Hurt pulse's tint where it has one.
+void topFace(const Box& b, bool tint, float pulsePhase) {
     GLfloat colour[4] = {1, 1, 1, 1};
     if (tint) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -190,5 +175,49 @@ void Block::draw(bool simple, int distance) const {
     quad(0, 1, 0, V{0, 0, b.sz, 0, 0}, V{0, 0, 0, 0, b.tZ}, V{-b.sx, 0, 0, b.tX, b.tZ}, V{-b.sx, 0, b.sz, b.tX, 0});
     glEnd();
     if (tint) glColor4fv(colour);
+}
+}  // namespace
+
+void Block::draw(bool simple, int distance) const {
+    const KindTextures textures = blockDrawTextures(*this);
+    const GLuint side = textureName(textures.sideTexture, animationTick);
+    const GLuint top = textureName(textures.topTexture, animationTick);
+    const int level = blockDetailLevel(settings[SetDetails], distance, simple);
+    // The faces of a block lie on one convex surface: with back faces culled
+    // no two of them cover one pixel, so they may be drawn in either order.
+    // Where the top texture is bound already (the block before had the same
+    // top), the top goes first and the block binds one texture instead of
+    // two: each bind costs the software driver a copy of its whole texture
+    // state. The rounded pieces placed each with its matrix meet the top
+    // only to within their rounding: there the order stays, so that the
+    // picture stays the plain one.
+    bool topFirst = false;
+    if (!plainDrawing && side != top && !(piecesByMatrix && level == DetailRounded)) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        topFirst = static_cast<GLuint>(bound) == top;
+    }
+    const bool tint = !simple && pulsePhase != 0.0f;
+
+    if (!topFirst) glBindTexture(GL_TEXTURE_2D, side);
+    const Vec3 p = moverPosition(*this);
+    glPushMatrix();
+    glTranslatef(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+
+    const Box b{static_cast<float>(sizeX),  static_cast<float>(sizeY),  static_cast<float>(sizeZ),
+                static_cast<float>(tilesX), static_cast<float>(tilesY), static_cast<float>(tilesZ)};
+    if (topFirst) {
+        topFace(b, tint, pulsePhase);
+        glBindTexture(GL_TEXTURE_2D, side);
+    }
+    switch (level) {
+    case DetailPlain: plainBox(b); break;
+    case DetailBevelled: bevelledBox(b); break;
+    default: roundedBox(*this, b); break;
+    }
+    if (!topFirst) {
+        glBindTexture(GL_TEXTURE_2D, top);
+        topFace(b, tint, pulsePhase);
+    }
     glPopMatrix();
 }

@@ -427,6 +427,9 @@ TEST_F(WorldDrawing, ChangedBlockShowsItsChangedKindsTexturesAndFrames) {
         animationTick = c.tick;
         frontView();
         glColor4f(1, 1, 1, 1);
+        // With neither of its textures bound before, the block binds its
+        // top last.
+        glBindTexture(GL_TEXTURE_2D, 0);
         block.draw(false, 0);
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
