@@ -221,8 +221,10 @@ struct Block {
 
     // Draws the block at the level of detail chosen from Details and distance
     // (how far the block lies ahead of the viewer). simple: no rounded level
-    // and no pulse tint. Leaves the current colour as it found it.
-    void draw(bool simple, int distance) const;
+    // and no pulse tint. Leaves the current colour as it found it. Without
+    // bindTextures it binds none of its textures (for drawing with texturing
+    // off, where they show nothing).
+    void draw(bool simple, int distance, bool bindTextures = true) const;
 
     // The shadow volume over the block's top rectangle, extruded
     // ShadowLength along direction, closed and wound outward.

@@ -178,7 +178,7 @@ void topFace(const Box& b, bool tint, float pulsePhase) {
 }
 }  // namespace
 
-void Block::draw(bool simple, int distance) const {
+void Block::draw(bool simple, int distance, bool bindTextures) const {
     const KindTextures textures = blockDrawTextures(*this);
     const GLuint side = textureName(textures.sideTexture, animationTick);
     const GLuint top = textureName(textures.topTexture, animationTick);
@@ -192,14 +192,14 @@ void Block::draw(bool simple, int distance) const {
     // only to within their rounding: there the order stays, so that the
     // picture stays the plain one.
     bool topFirst = false;
-    if (!plainDrawing && side != top && !(piecesByMatrix && level == DetailRounded)) {
+    if (bindTextures && !plainDrawing && side != top && !(piecesByMatrix && level == DetailRounded)) {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         topFirst = static_cast<GLuint>(bound) == top;
     }
     const bool tint = !simple && pulsePhase != 0.0f;
 
-    if (!topFirst) glBindTexture(GL_TEXTURE_2D, side);
+    if (bindTextures && !topFirst) glBindTexture(GL_TEXTURE_2D, side);
     const Vec3 p = moverPosition(*this);
     glPushMatrix();
     glTranslatef(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
@@ -216,7 +216,7 @@ void Block::draw(bool simple, int distance) const {
     default: roundedBox(*this, b); break;
     }
     if (!topFirst) {
-        glBindTexture(GL_TEXTURE_2D, top);
+        if (bindTextures) glBindTexture(GL_TEXTURE_2D, top);
         topFace(b, tint, pulsePhase);
     }
     glPopMatrix();

@@ -41,7 +41,11 @@ const HaloStyle singlePlayerHalos = {{0.8f, 0, 0, 0.3f}, 100, {0, 0, 1, 0.2f}, 1
 const HaloStyle twoPlayerHalos = {{1, 0, 0, 1}, 150, {0, 0, 1, 1}, 100};
 
 void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& style, int direction) {
-    auto halo = [&style](const LevelObject& slot) {
+    // With texturing off a block's textures show nothing: the halos are
+    // drawn without binding them (a bind costs the software driver more than
+    // the halo).
+    const bool bind = plainDrawing || glIsEnabled(GL_TEXTURE_2D);
+    auto halo = [&style, bind](const LevelObject& slot) {
         const Halo halo = haloOf(slot);
         if (halo == Halo::None) return;
         const float* colour = halo == Halo::Red ? style.red : style.blue;
@@ -54,7 +58,7 @@ void drawHalos(const ModeLevel& level, int z, int drawDist, const HaloStyle& sty
         grown.x += growth;
         grown.y += growth;
         grown.z -= growth;
-        grown.draw(true, 0);
+        grown.draw(true, 0, bind);
         glColor3f(1, 1, 1);
     };
     if (direction < 0) forBlocksAheadTowardMinusZ(level, z, drawDist, halo);
