@@ -33,7 +33,15 @@ void lookThroughCamera(const Camera& camera) {
 }
 
 void drawNearBlocks(const ModeLevel& level, int cz, int drawDist) {
-    forNearBlocks(level, cz, drawDist, [cz](const Block& b) { b.draw(false, b.z - cz); });
+    // The software driver draws what it was sent only once it is flushed:
+    // on a long level a flush every few dozen blocks lets its threads draw
+    // the first blocks while the rest are being sent. The picture is the same.
+    constexpr int blocksPerFlush = 32;
+    int sent = 0;
+    forNearBlocks(level, cz, drawDist, [cz, &sent](const Block& b) {
+        b.draw(false, b.z - cz);
+        if (++sent % blocksPerFlush == 0 && !plainDrawing) glFlush();
+    });
 }
 
 const HaloStyle singlePlayerHalos = {{0.8f, 0, 0, 0.3f}, 100, {0, 0, 1, 0.2f}, 100};
