@@ -57,9 +57,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 struct Stat {
     double median = 0, spread = 0;  // spread: half the interquartile range
@@ -98,8 +96,8 @@ std::string num(double v, int decimals) {
 struct Plan {
     bool shortMode = false;
     bool startupOnly = false;  // only the fresh-process start-up and memory
-    int frameRuns = 7;     // batches of frames per figure
-    int framesPerRun = 12; // frames per batch
+    int frameRuns = 7;         // batches of frames per figure
+    int framesPerRun = 12;     // frames per batch
     int stepRuns = 9;
     int stepsPerRun = 100;
     int loadRuns = 7;
@@ -488,7 +486,7 @@ struct StartupResult {
     double firstFrameMs = 0;  // from before the screens to the first frame swapped
     double texturesMs = 0;    // loadTextures again (what the start-up spends on them)
     double heavyFrameMs = 0;
-    long startRssKb = 0;      // peak resident memory after the first frame
+    long startRssKb = 0;  // peak resident memory after the first frame
 };
 
 // In a fresh process: start-up to the first frame; then the heaviest map at
@@ -790,10 +788,10 @@ int main(int argc, char** argv) {
     const int frameBlocks = played.count();
     std::vector<int> points = played.points();
     const FrameSetting frameSettings[] = {
-        {"Details 0, shadows off", 0, 0, false}, {"Details 1, shadows off", 1, 0, false},
-        {"Details 2, shadows off", 2, 0, false}, {"Details 3, shadows off", 3, 0, false},
-        {"Details 0, shadows on", 0, 1, false},  {"Details 1, shadows on", 1, 1, false},
-        {"Details 2, shadows on", 2, 1, false},  {"Details 3, shadows on", 3, 1, false},
+        {"Details 0, shadows off", 0, 0, false},       {"Details 1, shadows off", 1, 0, false},
+        {"Details 2, shadows off", 2, 0, false},       {"Details 3, shadows off", 3, 0, false},
+        {"Details 0, shadows on", 0, 1, false},        {"Details 1, shadows on", 1, 1, false},
+        {"Details 2, shadows on", 2, 1, false},        {"Details 3, shadows on", 3, 1, false},
         {"Details 3 + glow, shadows off", 3, 0, true}, {"Details 3 + glow, shadows on", 3, 1, true},
     };
     std::vector<Row> frameRows;
@@ -882,9 +880,9 @@ int main(int argc, char** argv) {
         // start.
         const int lastZ = ta.levelObjects[ta.objectCount - 1].block->z;
         int endSlot = ta.objectCount - 1;
-        while (endSlot > 0 && (ta.levelObjects[endSlot].block->z > lastZ - defaultSettings[SetDrawDist] - 60000 ||
-                               ta.levelObjects[endSlot].block->x != 1000 ||
-                               ta.levelObjects[endSlot].block->movePeriod != 0))
+        while (endSlot > 0 &&
+               (ta.levelObjects[endSlot].block->z > lastZ - defaultSettings[SetDrawDist] - 60000 ||
+                ta.levelObjects[endSlot].block->x != 1000 || ta.levelObjects[endSlot].block->movePeriod != 0))
             --endSlot;
         const int startSlot = lanePoint(ta, 0.02);
         if (n == sizes[0]) {
@@ -901,7 +899,8 @@ int main(int argc, char** argv) {
             int slot = k == 0 ? startSlot : endSlot;
             LengthResult r;
             r.blocks = n;
-            r.advanced = static_cast<int>(ta.modeLevel.index().movers().size() + ta.modeLevel.index().hurtSlots().size());
+            r.advanced =
+                static_cast<int>(ta.modeLevel.index().movers().size() + ta.modeLevel.index().hurtSlots().size());
             r.where = names[k];
             r.step = stat(measureSteps(ta, slot, plan));
             placeCraft(ta, slot);
@@ -928,8 +927,7 @@ int main(int argc, char** argv) {
                          glowFrameMs > 0 ? num(heavyStep.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     for (const LengthResult& r : lengths)
         stepRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
-                             std::to_string(r.advanced), show(r.step, 2),
-                             num(r.step.median / stepBase, 2),
+                             std::to_string(r.advanced), show(r.step, 2), num(r.step.median / stepBase, 2),
                              glowFrameMs > 0 ? num(r.step.median / (glowFrameMs * 1000.0) * 100.0, 3) + "%" : "-"}});
     printTable("2. One step of the mode (update with one step: craft core, hooks, ghost), Forward held",
                {"level", "movers + Hurt blocks", "µs per step", "x 1,000 blocks at the start",
@@ -939,11 +937,10 @@ int main(int argc, char** argv) {
     std::vector<Row> drawRows;
     const double lightBase = lengths[0].frameLight.median, fullBase = lengths[0].frameFull.median;
     for (const LengthResult& r : lengths)
-        drawRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where,
-                             show(r.frameLight, 2), num(r.frameLight.median / lightBase, 2),
-                             vsStep(r.frameLight.median), show(r.frameFull, 2),
-                             num(r.frameFull.median / fullBase, 2), vsStep(r.frameFull.median),
-                             show(r.frameWalks, 3), num(r.frameWalks.median / baseMs, 2)}});
+        drawRows.push_back({{std::to_string(r.blocks) + " blocks, craft near the " + r.where, show(r.frameLight, 2),
+                             num(r.frameLight.median / lightBase, 2), vsStep(r.frameLight.median), show(r.frameFull, 2),
+                             num(r.frameFull.median / fullBase, 2), vsStep(r.frameFull.median), show(r.frameWalks, 3),
+                             num(r.frameWalks.median / baseMs, 2)}});
     printTable("3. Frame time against the level's length (same density: a lane, pillars, lifts)",
                {"level", "Details 0 ms", "x 1,000 at start", "vs 21 ms", "Details 3 + glow + shadows ms",
                 "x 1,000 at start", "vs 21 ms", "Draw-Dist 1 (the walks alone) ms", "x empty frame"},

@@ -129,7 +129,7 @@ void backgroundQuad(int middleHalf) {
 struct CachedBackground {
     GLuint framebuffer = 0, texture = 0;
     GLuint flippedFramebuffer = 0, flippedTexture = 0;  // the window's copy only
-    int width = 0, height = 0;  // of the copy (the viewport)
+    int width = 0, height = 0;                          // of the copy (the viewport)
     GLuint source = 0;
     unsigned generation = 0;
     int middleHalf = -1;
@@ -409,14 +409,14 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
     glBegin(GL_QUADS);
     // Corners 16 x 16, top and bottom pieces 16 high, sides 7 wide. The right
     // and bottom pieces mirror the left and top ones through the repeat wrap.
-    quadVertices(x, top - 16, x + 16, top, 0.0f, 0.25f, 0.0f, 1.0f);                      // top-left corner
-    quadVertices(x + 16, top - 16, right - 16, top, 0.51f, 0.74f, 0.0f, 1.0f);            // top edge
-    quadVertices(right - 16, top - 16, right, top, -0.75f, -1.0f, 0.0f, 1.0f);            // top-right corner
-    quadVertices(right - 7, bottom + 16, right, top - 16, 0.34f, 0.25f, 0.0f, 1.0f);      // right edge
-    quadVertices(x, bottom + 16, x + 7, top - 16, 0.25f, 0.34f, 0.0f, 1.0f);              // left edge
-    quadVertices(right - 16, bottom, right, bottom + 16, -0.75f, -1.0f, 0.0f, -1.0f);     // bottom-right corner
-    quadVertices(x + 16, bottom, right - 16, bottom + 16, 0.51f, 0.74f, 0.0f, -1.0f);     // bottom edge
-    quadVertices(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);               // bottom-left corner
+    quadVertices(x, top - 16, x + 16, top, 0.0f, 0.25f, 0.0f, 1.0f);                   // top-left corner
+    quadVertices(x + 16, top - 16, right - 16, top, 0.51f, 0.74f, 0.0f, 1.0f);         // top edge
+    quadVertices(right - 16, top - 16, right, top, -0.75f, -1.0f, 0.0f, 1.0f);         // top-right corner
+    quadVertices(right - 7, bottom + 16, right, top - 16, 0.34f, 0.25f, 0.0f, 1.0f);   // right edge
+    quadVertices(x, bottom + 16, x + 7, top - 16, 0.25f, 0.34f, 0.0f, 1.0f);           // left edge
+    quadVertices(right - 16, bottom, right, bottom + 16, -0.75f, -1.0f, 0.0f, -1.0f);  // bottom-right corner
+    quadVertices(x + 16, bottom, right - 16, bottom + 16, 0.51f, 0.74f, 0.0f, -1.0f);  // bottom edge
+    quadVertices(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);            // bottom-left corner
     glEnd();
     glColor3f(1, 1, 1);
     endWindow2D();

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 Gamestate* screens[ScreenCount];
 Gamestate* currentScreen = nullptr;
 Gamestate* consoleReturnScreen = nullptr;
@@ -43,9 +42,7 @@ bool beginStep(int& stepAccumulator, int ms, const StepClock& clock) {
     return stepAccumulator > clock.threshold;
 }
 
-void endStep(int& stepAccumulator, const StepClock& clock) {
-    stepAccumulator %= clock.modulus;
-}
+void endStep(int& stepAccumulator, const StepClock& clock) { stepAccumulator %= clock.modulus; }
 
 namespace {
 class SystemSource : public StepSource {

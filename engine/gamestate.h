@@ -58,12 +58,12 @@ void deleteScreens();
 // whose step ends early (a death, the goal) may skip endStep, leaving the
 // collected time unreduced.
 struct StepClock {
-    int threshold; // a step runs when the accumulator is greater than this
-    int modulus;   // the remainder kept after a step
+    int threshold;  // a step runs when the accumulator is greater than this
+    int modulus;    // the remainder kept after a step
 };
-extern const StepClock GameStep;   // > 21, keep mod 21
-extern const StepClock MenuStep;   // > 20 (21 or more), keep mod 21
-extern const StepClock EditorStep; // > 35 (36 or more), keep mod 30
+extern const StepClock GameStep;    // > 21, keep mod 21
+extern const StepClock MenuStep;    // > 20 (21 or more), keep mod 21
+extern const StepClock EditorStep;  // > 35 (36 or more), keep mod 30
 bool beginStep(int& stepAccumulator, int ms, const StepClock& clock = GameStep);
 void endStep(int& stepAccumulator, const StepClock& clock = GameStep);
 

@@ -59,8 +59,8 @@ PFNGLGETPROGRAMINFOLOGPROC glGetProgramInfoLog = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
 
 const char* const glowExtensions[GlowExtensionCount] = {
-    "GL_ARB_shader_objects",     "GL_ARB_draw_buffers",       "GL_ARB_fragment_program",
-    "GL_ARB_fragment_shader",    "GL_EXT_framebuffer_object", "GL_ARB_texture_float",
+    "GL_ARB_shader_objects",  "GL_ARB_draw_buffers",       "GL_ARB_fragment_program",
+    "GL_ARB_fragment_shader", "GL_EXT_framebuffer_object", "GL_ARB_texture_float",
 };
 
 namespace {
@@ -76,23 +76,16 @@ bool fetchEntryPoints() {
            fetch(glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT") &&
            fetch(glRenderbufferStorageEXT, "glRenderbufferStorageEXT") &&
            fetch(glFramebufferRenderbufferEXT, "glFramebufferRenderbufferEXT") &&
-           fetch(glBindFramebufferEXT, "glBindFramebufferEXT") &&
-           fetch(glGenFramebuffersEXT, "glGenFramebuffersEXT") &&
+           fetch(glBindFramebufferEXT, "glBindFramebufferEXT") && fetch(glGenFramebuffersEXT, "glGenFramebuffersEXT") &&
            fetch(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT") &&
-           fetch(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT") &&
-           fetch(glUniform1iARB, "glUniform1iARB") &&
-           fetch(glUniform1fARB, "glUniform1fARB") &&
-           fetch(glCreateShaderObjectARB, "glCreateShaderObjectARB") &&
-           fetch(glShaderSourceARB, "glShaderSourceARB") &&
-           fetch(glCompileShaderARB, "glCompileShaderARB") &&
+           fetch(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT") && fetch(glUniform1iARB, "glUniform1iARB") &&
+           fetch(glUniform1fARB, "glUniform1fARB") && fetch(glCreateShaderObjectARB, "glCreateShaderObjectARB") &&
+           fetch(glShaderSourceARB, "glShaderSourceARB") && fetch(glCompileShaderARB, "glCompileShaderARB") &&
            fetch(glCreateProgramObjectARB, "glCreateProgramObjectARB") &&
-           fetch(glAttachObjectARB, "glAttachObjectARB") &&
-           fetch(glLinkProgramARB, "glLinkProgramARB") &&
+           fetch(glAttachObjectARB, "glAttachObjectARB") && fetch(glLinkProgramARB, "glLinkProgramARB") &&
            fetch(glUseProgramObjectARB, "glUseProgramObjectARB") &&
-           fetch(glGetUniformLocationARB, "glGetUniformLocationARB") &&
-           fetch(glDeleteObjectARB, "glDeleteObjectARB") &&
-           fetch(glGetProgramiv, "glGetProgramiv") &&
-           fetch(glGetProgramInfoLog, "glGetProgramInfoLog") &&
+           fetch(glGetUniformLocationARB, "glGetUniformLocationARB") && fetch(glDeleteObjectARB, "glDeleteObjectARB") &&
+           fetch(glGetProgramiv, "glGetProgramiv") && fetch(glGetProgramInfoLog, "glGetProgramInfoLog") &&
            fetch(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT");
 }
 
@@ -224,8 +217,7 @@ int createGlowTargets() {
     glGenRenderbuffersEXT(1, &glowDepthBuffer);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, glowDepthBuffer);
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                 glowDepthBuffer);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, glowDepthBuffer);
 
     glowTextureA = createGlowTexture(width, height);
     glowTextureB = createGlowTexture(width, height);
@@ -240,11 +232,8 @@ bool checkFramebuffer() {
     const char* message;
     switch (status) {
     case 0:
-    case GL_FRAMEBUFFER_COMPLETE_EXT:
-        return true;
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT:
-        message = "Framebuffer incomplete attachment.\n";
-        break;
+    case GL_FRAMEBUFFER_COMPLETE_EXT: return true;
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT: message = "Framebuffer incomplete attachment.\n"; break;
     case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT:
         message = "Framebuffer incomplete, missing attachment.\n";
         break;
@@ -254,18 +243,10 @@ bool checkFramebuffer() {
     case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT:
         message = "Framebuffer incomplete, attached images must have the same format.\n";
         break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT:
-        message = "Framebuffer incomplete, missing draw buffer.\n";
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT:
-        message = "Framebuffer incomplete, missing read buffer.\n";
-        break;
-    case GL_FRAMEBUFFER_UNSUPPORTED_EXT:
-        message = "Unsupported framebuffer format.\n";
-        break;
-    default:
-        message = "Undefined error.\n ";
-        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT: message = "Framebuffer incomplete, missing draw buffer.\n"; break;
+    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT: message = "Framebuffer incomplete, missing read buffer.\n"; break;
+    case GL_FRAMEBUFFER_UNSUPPORTED_EXT: message = "Unsupported framebuffer format.\n"; break;
+    default: message = "Undefined error.\n "; break;
     }
     std::fputs(message, stdout);
     return false;
@@ -295,10 +276,10 @@ char* readTextFile(const char* path) {
 }
 
 void loadGlowShaders() {
-    blurhProgram = buildProgram("shaders/blurh.frag", "blurred", &blurhBlurredLocation, "pixsize",
-                                &blurhPixsizeLocation);
-    blurvProgram = buildProgram("shaders/blurv.frag", "blurred", &blurvBlurredLocation, "pixsize",
-                                &blurvPixsizeLocation);
+    blurhProgram =
+        buildProgram("shaders/blurh.frag", "blurred", &blurhBlurredLocation, "pixsize", &blurhPixsizeLocation);
+    blurvProgram =
+        buildProgram("shaders/blurv.frag", "blurred", &blurvBlurredLocation, "pixsize", &blurvPixsizeLocation);
     filterProgram = buildProgram("shaders/filter.frag", "tex", &filterTexLocation, nullptr, nullptr);
     compositeProgram = buildCompositeProgram();
 }

@@ -25,8 +25,7 @@ int toggled(int value) { return value == 0 ? 1 : 0; }
 int keyEntry(int row, int column) { return column == 1 ? row + 6 : row - 1; }
 }  // namespace
 
-Options::Options()
-    : row(1), column(1), waitingForKey(false), styleNames(nullptr), styleNameCount(0) {
+Options::Options() : row(1), column(1), waitingForKey(false), styleNames(nullptr), styleNameCount(0) {
     keyNameBuffer[0] = 0;
 }
 
@@ -137,14 +136,12 @@ int Options::handleEvent(SDL_Event event, SDL_keysym key) {
         case 10: setAndReloadTextures(SetMipmaps, toggled(settings[SetMipmaps])); break;
         case 11:
             if (styleCount > 0) {
-                int style = right ? (settings[SetStyle] + 1) % styleCount
-                                  : (styleCount + settings[SetStyle] - 1) % styleCount;
+                int style =
+                    right ? (settings[SetStyle] + 1) % styleCount : (styleCount + settings[SetStyle] - 1) % styleCount;
                 setAndReloadTextures(SetStyle, style);
             }
             break;
-        case 12:
-            settings[SetDetails] = right ? (settings[SetDetails] + 1) % 4 : (settings[SetDetails] + 2) % 3;
-            break;
+        case 12: settings[SetDetails] = right ? (settings[SetDetails] + 1) % 4 : (settings[SetDetails] + 2) % 3; break;
         }
         return 0;
     }
@@ -175,8 +172,7 @@ void Options::draw() {
     drawText(px(W, 0.499), px(H, 0.782), "Player 1", 0.9f, 1, 1, 1);
     drawText(px(W, 0.669), px(H, 0.782), "Player 2", 0.9f, 1, 1, 1);
 
-    static const char* const keyLabels[KeyRowCount] = {"Forward", "Backward", "Right", "Left",
-                                                       "Jump",    "Reset",    "Use"};
+    static const char* const keyLabels[KeyRowCount] = {"Forward", "Backward", "Right", "Left", "Jump", "Reset", "Use"};
     static const double keyRowY[KeyRowCount] = {0.715, 0.675, 0.637, 0.598, 0.558, 0.518, 0.478};
     char text[32];
     for (int i = 0; i < KeyRowCount; ++i) {
@@ -194,7 +190,11 @@ void Options::draw() {
     int styleIndex = settings[SetStyle];
     if (styleNames && styleIndex >= 0 && styleIndex < styleNameCount) style = styleNames[styleIndex];
     const char* detail = detailsName(settings[SetDetails]);
-    struct GraphicsRow { const char* label; double y; const char* value; };
+    struct GraphicsRow {
+        const char* label;
+        double y;
+        const char* value;
+    };
     const GraphicsRow graphicsRows[5] = {
         {"Glow", 0.351, settings[SetGlow] ? "on" : "off"},
         {"Shadows", 0.311, settings[SetShadows] ? "on" : "off"},

@@ -17,22 +17,22 @@ int bloomHeight = 0;
 int settings[SettingCount];
 
 const int defaultSettings[SettingCount] = {
-    119, 115, 100, 97, 32, 110, 101,   // key set 1: w s d a space n e
-    273, 274, 275, 276, 109, 111, 98,  // key set 2: arrows, m o b
-    1,       // Glow
-    1024,    // width
-    3,       // Bloom
-    768,     // height
-    1,       // Mipmaps
-    1,       // Sounds
-    0,       // Style
-    0,       // Details
-    10,      // AnimSpeed divisor
-    200000,  // Draw-Dist
-    1,       // Speed
-    1,       // Shadows
-    50000,   // Shadow-Dist
-    0,       // windowed
+    119,    115, 100, 97,  32,  110, 101,  // key set 1: w s d a space n e
+    273,    274, 275, 276, 109, 111, 98,   // key set 2: arrows, m o b
+    1,                                     // Glow
+    1024,                                  // width
+    3,                                     // Bloom
+    768,                                   // height
+    1,                                     // Mipmaps
+    1,                                     // Sounds
+    0,                                     // Style
+    0,                                     // Details
+    10,                                    // AnimSpeed divisor
+    200000,                                // Draw-Dist
+    1,                                     // Speed
+    1,                                     // Shadows
+    50000,                                 // Shadow-Dist
+    0,                                     // windowed
 };
 
 void setDefaultSettings() {
@@ -116,15 +116,12 @@ bool lineValue(const char* line, int* value) {
 void applyLine(int lineNumber, bool hasValue, int value) {
     LineRule rule = ruleForLine(lineNumber);
     switch (rule.target) {
-    case Ignored:
-        break;
+    case Ignored: break;
     case KeyEntry:
         // Keys index the crafts' key states: anything outside them is unbound.
         settings[rule.entry] = (hasValue && value >= 0 && value < KeyStateCount) ? value : 0;
         break;
-    case PlainEntry:
-        settings[rule.entry] = hasValue ? value : defaultSettings[rule.entry];
-        break;
+    case PlainEntry: settings[rule.entry] = hasValue ? value : defaultSettings[rule.entry]; break;
     case BloomCount:
         // The composite adds the glow once per count: beyond a few it only
         // costs time (a huge count froze the game).
@@ -134,24 +131,12 @@ void applyLine(int lineNumber, bool hasValue, int value) {
         // No window has a size of 0 or less.
         settings[rule.entry] = hasValue && value > 0 ? value : defaultSettings[rule.entry];
         break;
-    case BloomW:
-        bloomWidth = hasValue ? value : defaultBloomSize;
-        break;
-    case BloomH:
-        bloomHeight = hasValue ? value : defaultBloomSize;
-        break;
-    case StyleEntry:
-        settings[SetStyle] = (hasValue && value >= 0 && value < styleCount) ? value : 0;
-        break;
-    case DrawDist:
-        settings[SetDrawDist] = hasValue ? (value > 99999 ? value : 100000) : 200000;
-        break;
-    case ShadowDist:
-        settings[SetShadowDist] = hasValue ? (value > 4999 ? value : 5000) : 50000;
-        break;
-    case AnimSpeed:
-        settings[SetAnimSpeed] = hasValue ? animSpeedFromFileValue(value) : 10;
-        break;
+    case BloomW: bloomWidth = hasValue ? value : defaultBloomSize; break;
+    case BloomH: bloomHeight = hasValue ? value : defaultBloomSize; break;
+    case StyleEntry: settings[SetStyle] = (hasValue && value >= 0 && value < styleCount) ? value : 0; break;
+    case DrawDist: settings[SetDrawDist] = hasValue ? (value > 99999 ? value : 100000) : 200000; break;
+    case ShadowDist: settings[SetShadowDist] = hasValue ? (value > 4999 ? value : 5000) : 50000; break;
+    case AnimSpeed: settings[SetAnimSpeed] = hasValue ? animSpeedFromFileValue(value) : 10; break;
     }
 }
 

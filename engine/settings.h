@@ -3,8 +3,20 @@
 #include "engine/counts.h"
 
 enum SettingIndex {
-    SetForward1 = 0, SetBackward1, SetRight1, SetLeft1, SetJump1, SetReset1, SetUse1,
-    SetForward2 = 7, SetBackward2, SetRight2, SetLeft2, SetJump2, SetReset2, SetUse2,
+    SetForward1 = 0,
+    SetBackward1,
+    SetRight1,
+    SetLeft1,
+    SetJump1,
+    SetReset1,
+    SetUse1,
+    SetForward2 = 7,
+    SetBackward2,
+    SetRight2,
+    SetLeft2,
+    SetJump2,
+    SetReset2,
+    SetUse2,
     SetGlow = 14,
     SetWidth = 15,
     SetBloom = 16,

@@ -11,10 +11,9 @@
 Mix_Chunk* soundTable[SoundCount];
 
 const char* const soundFiles[SoundCount] = {
-    "sounds/heal.wav",      "sounds/hurt.wav",     "sounds/jump.wav",    "sounds/bump.wav",
-    "sounds/menu.wav",      "sounds/select.wav",   "sounds/place.wav",   "sounds/checkpoint.wav",
-    "sounds/slowdown.wav",  "sounds/speedup.wav",  "sounds/explode.wav", "sounds/powerup.wav",
-    "sounds/pong1.wav",     "sounds/life.wav",     "sounds/push.wav",
+    "sounds/heal.wav",    "sounds/hurt.wav",    "sounds/jump.wav",       "sounds/bump.wav",     "sounds/menu.wav",
+    "sounds/select.wav",  "sounds/place.wav",   "sounds/checkpoint.wav", "sounds/slowdown.wav", "sounds/speedup.wav",
+    "sounds/explode.wav", "sounds/powerup.wav", "sounds/pong1.wav",      "sounds/life.wav",     "sounds/push.wav",
 };
 
 Mix_Chunk* loadSound(const char* path) {
@@ -30,9 +29,9 @@ int initSound() {
         SDL_Quit();
         return -1;
     }
-    static const int order[SoundCount] = {SndExplode, SndJump,     SndMenu,  SndBump,  SndSelect,
-                                          SndHurt,    SndHeal,     SndSpeedup, SndSlowdown, SndPowerup,
-                                          SndPush,    SndPlace,    SndPong1, SndCheckpoint, SndLife};
+    static const int order[SoundCount] = {SndExplode, SndJump,  SndMenu,    SndBump,       SndSelect,
+                                          SndHurt,    SndHeal,  SndSpeedup, SndSlowdown,   SndPowerup,
+                                          SndPush,    SndPlace, SndPong1,   SndCheckpoint, SndLife};
     for (int index : order) {
         soundTable[index] = loadSound(soundFiles[index]);
         if (!soundTable[index]) {

@@ -12,5 +12,7 @@ const double TextAdvance = 0.0146;
 void drawText3D(int eyeZ, int x, int y, int z, const char* text, float r, float g, float b, float scale);
 
 // The glyph cell of a character (signed 8-bit), as texture coordinates.
-struct GlyphCell { float uLeft, uRight, vTop, vBottom; };
+struct GlyphCell {
+    float uLeft, uRight, vTop, vBottom;
+};
 GlyphCell glyphCell(char c);

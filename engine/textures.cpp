@@ -13,11 +13,10 @@
 #include "engine/settings.h"
 
 const char* const textureNames[TextureCount] = {
-    "tex0",   "tex1",   "tex2",   "tex3",   "tex4",      "tex5",   "tex6",   "tex7",
-    "tex8",   "menu00", "menu01", "menu02", "menu03",    "menu04", "menu05", "tex9",
-    "lev03",  "lev04",  "lev01",  "lev02",  "tex10",     "tex11",  "efx01",  "space1",
-    "menu06", "spacemenu", "tex12", "gui",  "space2",    "powerups", "wall", "shield",
-    "single", "checkp", "space3", "space4", "lev05",     "tex13",
+    "tex0",   "tex1",   "tex2",   "tex3",   "tex4",   "tex5",      "tex6",  "tex7",  "tex8",   "menu00",
+    "menu01", "menu02", "menu03", "menu04", "menu05", "tex9",      "lev03", "lev04", "lev01",  "lev02",
+    "tex10",  "tex11",  "efx01",  "space1", "menu06", "spacemenu", "tex12", "gui",   "space2", "powerups",
+    "wall",   "shield", "single", "checkp", "space3", "space4",    "lev05", "tex13",
 };
 
 const bool textureIsStyle[TextureCount] = {
@@ -57,8 +56,7 @@ std::string imagePath(const char* style, int index) {
 
 std::string framePath(const char* style, int index, int frame) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "gfx/%s/%s%d%d.png", style, textureNames[index], frame / 10 % 10,
-                  frame % 10);
+    std::snprintf(buffer, sizeof buffer, "gfx/%s/%s%d%d.png", style, textureNames[index], frame / 10 % 10, frame % 10);
     return buffer;
 }
 
@@ -69,11 +67,19 @@ Uint32 readPixel(const SDL_Surface* s, int x, int y) {
     const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
     case 1: return *p;
-    case 2: { Uint16 v; std::memcpy(&v, p, 2); return v; }
+    case 2: {
+        Uint16 v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
     case 3:
         if (SDL_BYTEORDER == SDL_LIL_ENDIAN) return p[0] | (p[1] << 8) | (p[2] << 16);
         return (p[0] << 16) | (p[1] << 8) | p[2];
-    default: { Uint32 v; std::memcpy(&v, p, 4); return v; }
+    default: {
+        Uint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     }
 }
 
@@ -263,9 +269,7 @@ GLuint textureName(int index, int animationTick) {
     return textureTable[index][textureFrameIndex(index, animationTick)];
 }
 
-void bindTexture(int index, int animationTick) {
-    glBindTexture(GL_TEXTURE_2D, textureName(index, animationTick));
-}
+void bindTexture(int index, int animationTick) { glBindTexture(GL_TEXTURE_2D, textureName(index, animationTick)); }
 
 unsigned textureGeneration = 0;
 

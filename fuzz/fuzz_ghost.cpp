@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     restartGhostRecording();
     ghostStepBegin();
     ghostAfterMove(false, false, 0, 0, 0);
-    fuzz::check(sameSample(ghostPos, file[0]) && sameSample(ghostPrevPos, file[0]), "the waiting ghost is not at sample 0");
+    fuzz::check(sameSample(ghostPos, file[0]) && sameSample(ghostPrevPos, file[0]),
+                "the waiting ghost is not at sample 0");
     int32_t replayed = count < ReplaySamples ? count : ReplaySamples;
     int steps = 6 * (replayed - 1);
     for (int step = 0; step <= steps; ++step) {

@@ -77,8 +77,10 @@ void checkWorld(const LevelView& level, const Craft& craft) {
     for (int i = 0; i < level.count(); ++i) {
         const Block& b = *level[i].block;
         KindTextures t = blockDrawTextures(b);
-        fuzz::check(validTextureIndex(t.sideTexture) && validTextureIndex(t.topTexture), "drawing would index outside the texture table");
-        fuzz::check(b.changeTimer <= 0 || (b.changedType >= 1 && b.changedType <= 8), "a change to a kind outside 1..8");
+        fuzz::check(validTextureIndex(t.sideTexture) && validTextureIndex(t.topTexture),
+                    "drawing would index outside the texture table");
+        fuzz::check(b.changeTimer <= 0 || (b.changedType >= 1 && b.changedType <= 8),
+                    "a change to a kind outside 1..8");
         fuzz::check(b.movePeriod >= 0 && b.movePeriod <= 31, "a move period outside 0..31");
         (void)moverPosition(b);
     }
@@ -179,8 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check((result == LevelReadOk) == whole, "a level accepted or refused against its count and size");
     if (result == LevelReadOk) {
         fuzz::check(pointerCount == stored, "the count read differs from the file");
-        for (int i = 0; i < pointerCount; ++i) checkSlot(*pointers[i], file + start + RecordBytes * static_cast<size_t>(i));
-        for (int i = pointerCount; i < 2 * pointerCount; ++i) fuzz::check(pointers[i] == nullptr, "the mirrored half is not empty");
+        for (int i = 0; i < pointerCount; ++i)
+            checkSlot(*pointers[i], file + start + RecordBytes * static_cast<size_t>(i));
+        for (int i = pointerCount; i < 2 * pointerCount; ++i)
+            fuzz::check(pointers[i] == nullptr, "the mirrored half is not empty");
         int length = 2 * pointerCount;
         freeLevelPointers(pointers, length);
     } else {

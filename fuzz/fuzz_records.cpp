@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     saveRecords();
     std::string saved = fuzz::readWhole("highscore.hsc");
-    fuzz::check(saved.size() == 4 + static_cast<size_t>(RecordFileSize) * listedCount, "the saved file has the wrong size");
+    fuzz::check(saved.size() == 4 + static_cast<size_t>(RecordFileSize) * listedCount,
+                "the saved file has the wrong size");
     // Scribble over the list: the reload must take everything from the file.
     for (int i = 0; i < mapCount; ++i) {
         mapRecords[i].recordTimeMs = 1;

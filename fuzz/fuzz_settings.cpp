@@ -3,10 +3,10 @@
 // to the same record and the same bytes.
 #include <cstring>
 
+#include "common.h"
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
-#include "common.h"
 
 namespace {
 const int StyleFolders = 3;

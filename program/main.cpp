@@ -5,6 +5,4 @@
 #include "engine/gamestate.h"
 #include "program/screens.h"
 
-int main(int, char**) {
-    return runGame(createScreens);
-}
+int main(int, char**) { return runGame(createScreens); }

@@ -50,8 +50,7 @@ void LevelEnd::takeRun(const RunResult& result) {
 void LevelEnd::enter() {
     glDisable(GL_LIGHTING);
     std::memset(playerName, 0, sizeof playerName);
-    if (screens[ScreenTimeAttack])
-        takeRun(static_cast<TimeAttack*>(screens[ScreenTimeAttack])->runResult());
+    if (screens[ScreenTimeAttack]) takeRun(static_cast<TimeAttack*>(screens[ScreenTimeAttack])->runResult());
 }
 
 void LevelEnd::storeRecord() {
@@ -84,9 +83,7 @@ int LevelEnd::handleEvent(SDL_Event event, SDL_keysym key) {
         if (length > 0) playerName[length - 1] = 0;
         break;
     }
-    default:
-        appendNameChar(playerName, key.unicode);
-        break;
+    default: appendNameChar(playerName, key.unicode); break;
     }
     return 0;
 }
@@ -115,7 +112,8 @@ void LevelEnd::draw() {
         if (medal == 0) drawText(int(0.307 * W), int(0.75 * H), "You won a GOLD medal!", 1.2f, 1, 0.85f, 0);
         else if (medal == 1) drawText(int(0.31 * W), int(0.75 * H), "You won a SILVER medal!", 1.1f, 0.7f, 0.7f, 0.7f);
         else if (medal == 2) drawText(int(0.327 * W), int(0.75 * H), "You won a BRONZE medal!", 1.0f, 0.5f, 0.3f, 0.3f);
-        std::snprintf(line, sizeof line, "Your time was:       %2d:%02d:%02d", run.minutes, run.seconds, run.msPart / 10);
+        std::snprintf(line, sizeof line, "Your time was:       %2d:%02d:%02d", run.minutes, run.seconds,
+                      run.msPart / 10);
         drawText(int(0.197 * W), int(0.65 * H), line, 1.0f, 1, 1, 1);
         std::snprintf(line, sizeof line, "Old record time was: %2d:%02d:%02d", int(rec.minutes), int(rec.seconds),
                       int(rec.hundredths));

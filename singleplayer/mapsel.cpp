@@ -12,7 +12,6 @@
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
 
-
 MapSel::MapSel() {
     mapListTop = 0;
     selectedMap = 0;
@@ -70,8 +69,7 @@ int MapSel::handleEvent(SDL_Event event, SDL_keysym key) {
         glEnable(GL_LIGHTING);
         switchScreen(ScreenMenu);
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -105,10 +103,14 @@ void MapSel::draw() {
             int x0 = int(0.685 * W), x1 = int(0.702 * W);
             int y1 = y - int(0.022 * H);
             glBegin(GL_QUADS);
-            glTexCoord2f(0.755f, 0.995f); glVertex2i(x0, y1);
-            glTexCoord2f(0.995f, 0.995f); glVertex2i(x1, y1);
-            glTexCoord2f(0.995f, 0.005f); glVertex2i(x1, y);
-            glTexCoord2f(0.755f, 0.005f); glVertex2i(x0, y);
+            glTexCoord2f(0.755f, 0.995f);
+            glVertex2i(x0, y1);
+            glTexCoord2f(0.995f, 0.995f);
+            glVertex2i(x1, y1);
+            glTexCoord2f(0.995f, 0.005f);
+            glVertex2i(x1, y);
+            glTexCoord2f(0.755f, 0.005f);
+            glVertex2i(x0, y);
             glEnd();
             endWindow2D();
             glEnable(GL_LIGHTING);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/gl.h"
 #include "engine/draw2d.h"
+#include "engine/gl.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -23,7 +23,12 @@ const Vec3 craftStart = {20, Menu::RestHeight, -5250};
 }  // namespace
 
 Menu::Menu()
-    : selectedEntry(0), carouselAngle(0), turning(0), craftVy(0), craftPos(craftStart), craftPrevPos(craftStart),
+    : selectedEntry(0),
+      carouselAngle(0),
+      turning(0),
+      craftVy(0),
+      craftPos(craftStart),
+      craftPrevPos(craftStart),
       stepCounter(0) {}
 
 Menu::~Menu() {}
@@ -146,18 +151,14 @@ void sideFaces(float sx, float yb, float yt, float za, float zb) {
     quad(-1, 0, 0, {-sx, yt, za, 0, 0}, {-sx, yt, zb, 1, 0}, {-sx, yb, zb, 1, 1}, {-sx, yb, za, 0, 1});
 }
 
-void bottomFace() {
-    quad(0, -1, 0, {X, Y0, Z0, 0, 0}, {-X, Y0, Z0, 1, 0}, {-X, Y0, Z1, 1, 1}, {X, Y0, Z1, 0, 1});
-}
+void bottomFace() { quad(0, -1, 0, {X, Y0, Z0, 0, 0}, {-X, Y0, Z0, 1, 0}, {-X, Y0, Z1, 1, 1}, {X, Y0, Z1, 0, 1}); }
 
-void topFace() {
-    quad(0, 1, 0, {X, 0, Z0, 0, 1}, {-X, 0, Z0, 1, 1}, {-X, 0, Z1, 1, 0}, {X, 0, Z1, 0, 0});
-}
+void topFace() { quad(0, 1, 0, {X, 0, Z0, 0, 1}, {-X, 0, Z0, 1, 1}, {-X, 0, Z1, 1, 0}, {X, 0, Z1, 0, 0}); }
 
 // The twelve chamfers and eight corner triangles of the bevelled block.
 void chamfers() {
-    const float yt = -R, yb = Y0 + R;           // where the sides begin and end
-    const float sx = X + R, z0 = Z0 - R, z1 = Z1 + R;  // the outer faces
+    const float yt = -R, yb = Y0 + R;                    // where the sides begin and end
+    const float sx = X + R, z0 = Z0 - R, z1 = Z1 + R;    // the outer faces
     const float ex = X - R, sz0 = Z0 + R, sz1 = Z1 - R;  // the ends of the outer faces
     const float ua = 0.10f, ub = 0.11f;
     for (int s = -1; s <= 1; s += 2) {
@@ -190,18 +191,16 @@ struct RoundPiece {
 };
 
 const RoundPiece roundEdges[12] = {
-    {0, 0, 0, {900, -50, -5000}, 1800},   {0, 0, -1, {900, -450, -5000}, 1800},
-    {0, 0, 1, {900, -50, -3000}, 1800},   {0, 0, 2, {900, -450, -3000}, 1800},
-    {1, 0, 0, {-900, -50, -5000}, 2000},  {1, 1, 0, {-900, -450, -5000}, 2000},
-    {-1, 0, 0, {900, -50, -3000}, 2000},  {-1, -1, 0, {900, -450, -3000}, 2000},
-    {0, 1, 0, {-900, -50, -5000}, 400},   {0, -1, 0, {900, -450, -5000}, 400},
-    {2, -1, 0, {900, -50, -3000}, 400},   {2, 1, 0, {-900, -450, -3000}, 400},
+    {0, 0, 0, {900, -50, -5000}, 1800},  {0, 0, -1, {900, -450, -5000}, 1800},  {0, 0, 1, {900, -50, -3000}, 1800},
+    {0, 0, 2, {900, -450, -3000}, 1800}, {1, 0, 0, {-900, -50, -5000}, 2000},   {1, 1, 0, {-900, -450, -5000}, 2000},
+    {-1, 0, 0, {900, -50, -3000}, 2000}, {-1, -1, 0, {900, -450, -3000}, 2000}, {0, 1, 0, {-900, -50, -5000}, 400},
+    {0, -1, 0, {900, -450, -5000}, 400}, {2, -1, 0, {900, -50, -3000}, 400},    {2, 1, 0, {-900, -450, -3000}, 400},
 };
 
 const RoundPiece roundCorners[8] = {
-    {0, 0, 0, {-900, -50, -5000}, 0},  {0, 1, 0, {-900, -450, -5000}, 0}, {-1, 0, 0, {900, -50, -5000}, 0},
-    {0, 2, 0, {900, -450, -5000}, 0},  {1, 2, 0, {900, -450, -3000}, 0},  {2, 0, 0, {900, -50, -3000}, 0},
-    {1, 0, 0, {-900, -50, -3000}, 0},  {-2, 2, 0, {-900, -450, -3000}, 0},
+    {0, 0, 0, {-900, -50, -5000}, 0}, {0, 1, 0, {-900, -450, -5000}, 0},  {-1, 0, 0, {900, -50, -5000}, 0},
+    {0, 2, 0, {900, -450, -5000}, 0}, {1, 2, 0, {900, -450, -3000}, 0},   {2, 0, 0, {900, -50, -3000}, 0},
+    {1, 0, 0, {-900, -50, -3000}, 0}, {-2, 2, 0, {-900, -450, -3000}, 0},
 };
 
 }  // namespace
@@ -238,8 +237,8 @@ namespace {
 
 // The sky band: one image wrapped once round the scene, seen from inside.
 void drawSky() {
-    static const float corners[5][2] = {{-15000, -15000}, {15000, -15000}, {15000, 15000}, {-15000, 15000},
-                                        {-15000, -15000}};
+    static const float corners[5][2] = {
+        {-15000, -15000}, {15000, -15000}, {15000, 15000}, {-15000, 15000}, {-15000, -15000}};
     bindTexture(TexSpaceMenu);
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i < 5; ++i) {

@@ -9,10 +9,10 @@
 class Menu : public Gamestate {
 public:
     static constexpr int EntryCount = 6;
-    static constexpr int TurnStep = 5;     // degrees per step
-    static constexpr int EntryAngle = 60;  // degrees between two entries
-    static constexpr int RestHeight = 500; // the craft's height at rest
-    static constexpr int HopSpeed = 120;   // the craft's vertical speed when a hop starts
+    static constexpr int TurnStep = 5;      // degrees per step
+    static constexpr int EntryAngle = 60;   // degrees between two entries
+    static constexpr int RestHeight = 500;  // the craft's height at rest
+    static constexpr int HopSpeed = 120;    // the craft's vertical speed when a hop starts
 
     int32_t selectedEntry;  // 0..5 at rest; -1 or 6 for a while after a reversed turn
     int32_t carouselAngle;  // degrees about y, a multiple of 5, not wrapped
@@ -20,7 +20,7 @@ public:
     int32_t craftVy;
     Vec3 craftPos;
     Vec3 craftPrevPos;
-    int stepCounter;        // the menu's own millisecond counter (MenuStep)
+    int stepCounter;  // the menu's own millisecond counter (MenuStep)
 
     Menu();
     ~Menu() override;

@@ -6,16 +6,16 @@
 
 // One time-attack map with its record.
 struct MapRecord {
-    int64_t tag;           // identity value; 10 for every listed map
-    uint32_t recordTimeMs; // 999999 without a record
-    char name[64];         // file name inside "maps/", zero-terminated
-    char holder[32];       // record holder, zero-terminated; "Trevask" without a record
-    int32_t medal;         // -1 none, 0 gold, 1 silver, 2 bronze
+    int64_t tag;            // identity value; 10 for every listed map
+    uint32_t recordTimeMs;  // 999999 without a record
+    char name[64];          // file name inside "maps/", zero-terminated
+    char holder[32];        // record holder, zero-terminated; "Trevask" without a record
+    int32_t medal;          // -1 none, 0 gold, 1 silver, 2 bronze
 };
 
 const int64_t MapTag = 10;
 const uint32_t NoRecordMs = 999999;
-const int RecordFileSize = 112; // bytes per stored record
+const int RecordFileSize = 112;  // bytes per stored record
 
 extern MapRecord* mapRecords;
 extern int32_t mapCount;

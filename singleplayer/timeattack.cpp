@@ -14,7 +14,6 @@
 char debugMessage[256] = "";
 int levelBackground = 0;
 
-
 TimeAttack::TimeAttack() {}
 
 void TimeAttack::Rules::restart(Craft&) { mode_.reset(); }

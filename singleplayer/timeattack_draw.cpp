@@ -84,7 +84,11 @@ void TimeAttack::drawHud() {
     drawRunClock(craft);
     if (!debugMode) return;
     char text[300];
-    struct Line { const char* format; int value; double y; };
+    struct Line {
+        const char* format;
+        int value;
+        double y;
+    };
     const Line lines[] = {
         {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},
         {"v_speed:    %d", craft.v_speed, 0.937}, {"ypos:       %d", craft.y, 0.918},

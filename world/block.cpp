@@ -9,19 +9,33 @@
 
 #include "world/markers.h"
 
-const KindTextures blockKindTextures[BlockKind::Count] = {
-    {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {6, 6}, {8, 15}, {8, 20}, {8, 21}, {26, 26}, {8, 37}};
+const KindTextures blockKindTextures[BlockKind::Count] = {{8, 0}, {8, 1},  {8, 2},  {8, 3},  {8, 4},   {8, 5},
+                                                          {6, 6}, {8, 15}, {8, 20}, {8, 21}, {26, 26}, {8, 37}};
 
 int animationTick = 0;
 
 Block::Block(Vec3 position, Vec3 size, int kind, Vec3 tiles)
-    : x(position.x), y(position.y), z(position.z),
-      sizeX(size.x), sizeY(size.y), sizeZ(size.z),
-      tilesX(tiles.x), tilesY(tiles.y), tilesZ(tiles.z),
-      sideTexture(kindTextures(kind).sideTexture), topTexture(kindTextures(kind).topTexture),
-      endX(0), endY(0), endZ(0), flags(0),
-      changedType(0), changeTimer(0), movePeriod(0), moving(-1),
-      pulsePhase(0.0f), moveCounter(0) {}
+    : x(position.x),
+      y(position.y),
+      z(position.z),
+      sizeX(size.x),
+      sizeY(size.y),
+      sizeZ(size.z),
+      tilesX(tiles.x),
+      tilesY(tiles.y),
+      tilesZ(tiles.z),
+      sideTexture(kindTextures(kind).sideTexture),
+      topTexture(kindTextures(kind).topTexture),
+      endX(0),
+      endY(0),
+      endZ(0),
+      flags(0),
+      changedType(0),
+      changeTimer(0),
+      movePeriod(0),
+      moving(-1),
+      pulsePhase(0.0f),
+      moveCounter(0) {}
 
 LevelObject::~LevelObject() {
     delete block;
@@ -54,8 +68,7 @@ Vec3 moverPositionAt(const Block& block, int moveCounter) {
     float phase = static_cast<float>(moveCounter) / static_cast<float>(block.movePeriod * 50);
     int n = static_cast<int>(phase);
     float f = (n % 2 == 0) ? phase - static_cast<float>(n) : 1.0f - (phase - static_cast<float>(n));
-    return Vec3{moveAxis(block.x, block.endX, f), moveAxis(block.y, block.endY, f),
-                moveAxis(block.z, block.endZ, f)};
+    return Vec3{moveAxis(block.x, block.endX, f), moveAxis(block.y, block.endY, f), moveAxis(block.z, block.endZ, f)};
 }
 
 WorldClock* holdClock(WorldClock* clock) {

@@ -82,7 +82,9 @@ inline int period(int flags) { return static_cast<int>((static_cast<unsigned>(fl
 // Slot index 0..8191 of the linked block.
 inline int linkIndex(int flags) { return static_cast<int>((static_cast<unsigned>(flags) >> LinkIndexShift) & 8191u); }
 // Change target 0..7 (the changed kind is the target plus one).
-inline int changeTarget(int flags) { return static_cast<int>((static_cast<unsigned>(flags) >> ChangeTargetShift) & 7u); }
+inline int changeTarget(int flags) {
+    return static_cast<int>((static_cast<unsigned>(flags) >> ChangeTargetShift) & 7u);
+}
 
 inline int withField(int flags, int mask, int shift, int value) {
     unsigned f = static_cast<unsigned>(flags) & ~static_cast<unsigned>(mask);
@@ -94,7 +96,9 @@ inline int setPeriod(int flags, int value) { return withField(flags, PeriodMask,
 // The flags with only the link index bits replaced (masked to 0..8191).
 inline int setLinkIndex(int flags, int value) { return withField(flags, LinkIndexMask, LinkIndexShift, value); }
 // The flags with only the change target bits replaced (masked to 0..7).
-inline int setChangeTarget(int flags, int value) { return withField(flags, ChangeTargetMask, ChangeTargetShift, value); }
+inline int setChangeTarget(int flags, int value) {
+    return withField(flags, ChangeTargetMask, ChangeTargetShift, value);
+}
 }  // namespace BlockFlag
 
 // The extrusion direction of stencil shadow volumes; callers pass (0, -1, 0).
@@ -201,13 +205,13 @@ struct Block {
     int tilesZ;
     int sideTexture;
     int topTexture;
-    int endX;        // mover: second x; marker block: the marker's x
-    int endY;        // mover: second y; marker block: the marker's z
-    int endZ;        // mover: second z; some markers: difficulty 0..2
-    int flags;       // BlockFlag bits
-    int changedType; // the kind the block acts as while its change is on
-    int changeTimer; // > 0 while the change is on
-    int movePeriod;  // 0: not a mover; else one way takes movePeriod x 50 steps
+    int endX;                                   // mover: second x; marker block: the marker's x
+    int endY;                                   // mover: second y; marker block: the marker's z
+    int endZ;                                   // mover: second z; some markers: difficulty 0..2
+    int flags;                                  // BlockFlag bits
+    int changedType;                            // the kind the block acts as while its change is on
+    int changeTimer;                            // > 0 while the change is on
+    int movePeriod;                             // 0: not a mover; else one way takes movePeriod x 50 steps
     Stepped<int, SteppedField::Moving> moving;  // 0 stopped, -1 running, 1 running after a landing
     Stepped<float, SteppedField::PulsePhase> pulsePhase;
     Stepped<int, SteppedField::MoveCounter> moveCounter;  // 0 .. movePeriod x 500

@@ -60,22 +60,19 @@ void bevelledBox(const Box& b) {
     glBegin(GL_QUADS);
     bottomFace(b);
     // The four sides, 50 out and 50 shorter at each end.
-    quad(1, 0, 0, V{50, -50, sz - 50, 0, 0}, V{50, lo, sz - 50, 0, tY}, V{50, lo, 50, tZ, tY},
-         V{50, -50, 50, tZ, 0});
-    quad(-1, 0, 0, V{xn, -50, 50, 0, 0}, V{xn, lo, 50, 0, tY}, V{xn, lo, sz - 50, tZ, tY},
-         V{xn, -50, sz - 50, tZ, 0});
+    quad(1, 0, 0, V{50, -50, sz - 50, 0, 0}, V{50, lo, sz - 50, 0, tY}, V{50, lo, 50, tZ, tY}, V{50, -50, 50, tZ, 0});
+    quad(-1, 0, 0, V{xn, -50, 50, 0, 0}, V{xn, lo, 50, 0, tY}, V{xn, lo, sz - 50, tZ, tY}, V{xn, -50, sz - 50, tZ, 0});
     quad(0, 0, 1, V{xf, -50, sz + 50, tX, 0}, V{xf, lo, sz + 50, tX, tY}, V{-50, lo, sz + 50, 0, tY},
          V{-50, -50, sz + 50, 0, 0});
-    quad(0, 0, -1, V{-50, -50, -50, 0, 0}, V{-50, lo, -50, 0, tY}, V{xf, lo, -50, tX, tY},
-         V{xf, -50, -50, tX, 0});
+    quad(0, 0, -1, V{-50, -50, -50, 0, 0}, V{-50, lo, -50, 0, tY}, V{xf, lo, -50, tX, tY}, V{xf, -50, -50, tX, 0});
     // Upper chamfers. They meet the top at its edges, so that no slit opens
     // between the top and the x chamfers.
     quad(1, 1, 0, V{0, 0, sz, 0.10f, 0}, V{50, -50, sz - 50, 0.10f, 0.01f}, V{50, -50, 50, 0.11f, 0.01f},
          V{0, 0, 0, 0.11f, 0});
     quad(-1, 1, 0, V{-sx, 0, 0, 0, 0}, V{xn, -50, 50, 0, 0.01f}, V{xn, -50, sz - 50, 0.01f, 0.01f},
          V{-sx, 0, sz, 0.01f, 0});
-    quad(0, 1, 1, V{-sx, 0, sz, 0.10f, 0}, V{xf, -50, sz + 50, 0.10f, 0.01f},
-         V{-50, -50, sz + 50, 0.11f, 0.01f}, V{0, 0, sz, 0.11f, 0});
+    quad(0, 1, 1, V{-sx, 0, sz, 0.10f, 0}, V{xf, -50, sz + 50, 0.10f, 0.01f}, V{-50, -50, sz + 50, 0.11f, 0.01f},
+         V{0, 0, sz, 0.11f, 0});
     quad(0, 1, -1, V{0, 0, 0, 0.10f, 0}, V{-50, -50, -50, 0.10f, 0.01f}, V{xf, -50, -50, 0.11f, 0.01f},
          V{-sx, 0, 0, 0.11f, 0});
     // Lower chamfers.

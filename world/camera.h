@@ -18,10 +18,10 @@ struct CameraTarget {
 
 // A view looks from eye at the target + lookOffset with the up vector.
 struct Camera {
-    float fov = 0.0f;         // field of view in degrees
-    Vec3 eye = {0, 0, 0};     // eye position
-    CameraTarget target;      // the point followed (a craft's x, y, z)
-    Vec3 up = {0, 0, 0};      // (0, 1, 0); a Crazy block negates its y
+    float fov = 0.0f;      // field of view in degrees
+    Vec3 eye = {0, 0, 0};  // eye position
+    CameraTarget target;   // the point followed (a craft's x, y, z)
+    Vec3 up = {0, 0, 0};   // (0, 1, 0); a Crazy block negates its y
     Vec3 lookOffset = {0, 0, 0};
 };
 

@@ -50,8 +50,7 @@ void Craft::recordTouch(const LevelObject* slot, bool onTop) { touchedNow.push_b
 
 void Craft::pickUp(LevelObject& slot, CraftRules& rules) {
     const Block& b = *slot.block;
-    if (modeSlot1 != 0 || b.endX == 0 || !BlockFlag::has(b.flags, BlockFlag::PowerupItem) || slot.itemTimer > 0)
-        return;
+    if (modeSlot1 != 0 || b.endX == 0 || !BlockFlag::has(b.flags, BlockFlag::PowerupItem) || slot.itemTimer > 0) return;
     // The pick-up point lies 350 above the stored top, also for a mover.
     float py = static_cast<float>(static_cast<long long>(b.y) + 350);
     double d = pointDistance(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),

@@ -31,7 +31,7 @@ enum class BlockContact : int32_t {
 };
 
 const int CraftPuffCount = 10;
-const int JumpBurstPuff = 9;       // the jump burst (also smoke at very low health)
+const int JumpBurstPuff = 9;  // the jump burst (also smoke at very low health)
 
 // A block a craft touched in one contact scan. A switch chain does not fire
 // again for a block touched in the step before, and a stopped touch block is
@@ -56,8 +56,8 @@ struct SinglePlayerSlotsOf {
     I& msPart;
     I& seconds;
     I& minutes;
-    B& newRecord;        // time attack
-    I& timerState;       // 0 waiting, 1 started, 2 running
+    B& newRecord;   // time attack
+    I& timerState;  // 0 waiting, 1 started, 2 running
 };
 template <typename I>
 struct RaceSlotsOf {
@@ -101,7 +101,7 @@ struct Craft {
     int32_t v_speed = 0;      // vertical speed, positive up
     int32_t contactType = 0;  // this step's contact (ContactType, or a block kind)
     int32_t x = 0;
-    int32_t y = 0;            // top + 150 while standing on a block
+    int32_t y = 0;  // top + 150 while standing on a block
     int32_t z = 0;
     int32_t prevX = 0;
     int32_t prevY = 0;
@@ -110,10 +110,10 @@ struct Craft {
 
     // The fourteen mode slots. Slots 3, 4 and 5 mean the same in every mode;
     // the others are named by the views below.
-    int32_t modeSlot1 = 0;    // also filled by the power-up pick-up
+    int32_t modeSlot1 = 0;  // also filled by the power-up pick-up
     int32_t modeSlot2 = 0;
     int32_t health = 0;
-    int32_t side = 0;         // direction of travel (sign) and role
+    int32_t side = 0;  // direction of travel (sign) and role
     int32_t prevContactType = 0;
     int32_t modeSlot6 = 0;
     int32_t modeSlot7 = 0;
@@ -185,9 +185,10 @@ private:
     template <typename T>
     using SlotType = typename std::remove_reference<T>::type;
     template <typename C>
-    static auto singlePlayer(C& c) -> SinglePlayerSlotsOf<SlotType<decltype((c.modeSlot1))>, SlotType<decltype((c.modeSlot9))>,
-                                                          SlotType<decltype((c.modeSlot13))>> {
-        return {c.modeSlot1, c.modeSlot2, c.modeSlot6, c.modeSlot7, c.modeSlot9,
+    static auto singlePlayer(C& c)
+        -> SinglePlayerSlotsOf<SlotType<decltype((c.modeSlot1))>, SlotType<decltype((c.modeSlot9))>,
+                               SlotType<decltype((c.modeSlot13))>> {
+        return {c.modeSlot1,  c.modeSlot2,  c.modeSlot6,  c.modeSlot7,  c.modeSlot9,
                 c.modeSlot10, c.modeSlot11, c.modeSlot12, c.modeSlot13, c.modeSlot14};
     }
     template <typename C>
@@ -196,7 +197,7 @@ private:
     }
     template <typename C>
     static auto castleOf(C& c) -> CastleSlotsOf<SlotType<decltype((c.modeSlot1))>> {
-        return {c.modeSlot1, c.modeSlot2, c.modeSlot6, c.modeSlot7, c.modeSlot8,
+        return {c.modeSlot1,  c.modeSlot2,  c.modeSlot6,  c.modeSlot7, c.modeSlot8,
                 c.modeSlot10, c.modeSlot11, c.modeSlot12, c.modeSlot14};
     }
     template <typename C>

@@ -50,8 +50,8 @@ void flameFan(float tipX, float tipZ, float cx, float radius, int count) {
 }
 }  // namespace
 
-void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 position, float redTint,
-                    float segments, int speed, bool ghost) {
+void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 position, float redTint, float segments,
+                    int speed, bool ghost) {
     // 1. Place and face the model.
     glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
     const int r = std::max(-1, std::min(1, facing));
@@ -173,14 +173,14 @@ void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 p
 }
 
 void Craft::draw() const {
-    drawCraftModel(side, v_speed, previousPosition(), positionValue(), static_cast<float>(100 - health) / 10.0f,
-                   16.0f, f_speed, false);
+    drawCraftModel(side, v_speed, previousPosition(), positionValue(), static_cast<float>(100 - health) / 10.0f, 16.0f,
+                   f_speed, false);
 }
 
 namespace {
 // The shadow ring: radius 200 in 30-degree steps from +z toward +x, as (x, z).
-const int ShadowRing[12][2] = {{0, 200},   {99, 173},   {173, 100},  {200, 0},     {173, -99},  {100, -173},
-                               {0, -200},  {-99, -173}, {-173, -100}, {-200, 0},   {-173, 100}, {-99, 173}};
+const int ShadowRing[12][2] = {{0, 200},  {99, 173},   {173, 100},   {200, 0},  {173, -99},  {100, -173},
+                               {0, -200}, {-99, -173}, {-173, -100}, {-200, 0}, {-173, 100}, {-99, 173}};
 }  // namespace
 
 void Craft::drawShadowVolume(const ShadowDir* direction) const {

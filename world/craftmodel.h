@@ -15,5 +15,5 @@
 //  ghost            alpha 0, half-length flames, no marker
 // Callers set blending as they need it. Leaves the colour white, lighting and
 // texturing on.
-void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 position, float redTint,
-                    float segments, int speed, bool ghost);
+void drawCraftModel(int facing, int verticalSpeed, Vec3 previousPosition, Vec3 position, float redTint, float segments,
+                    int speed, bool ghost);

@@ -171,37 +171,33 @@ int scanContacts(Craft& craft, CraftRules& rules) {
         const BlockContact r = craft.collideBlock(slot, rules);
         Block& b = *slot->block;
         switch (r) {
-            case BlockContact::Beyond:
-                // A block at its stored place beyond the look-ahead stops the
-                // scan, unless a later mover may still reach back under the
-                // craft. Judged from where the craft is now: a mover may have
-                // carried it during this scan.
-                if (b.z > static_cast<long long>(craft.z) + 155 + rules.level.moverReach()) return result;
-                continue;
-            case BlockContact::None:
-                continue;
-            case BlockContact::Clear:
-                rules.onClear(craft, *slot, i);
-                continue;
-            case BlockContact::OnTop:
-                rules.onTop(craft, *slot, i);
-                result = b.changeTimer > 0 ? b.changedType : slot->kind;
-                break;
-            case BlockContact::PushedPlusX:
-                result = ContactType::WallMinusX;
-                if (!touched) craft.v_speed -= 3;
-                break;
-            case BlockContact::PushedMinusX:
-                result = ContactType::WallPlusX;
-                if (!touched) craft.v_speed -= 3;
-                break;
-            case BlockContact::Crash:
-                return rules.crash(craft);
+        case BlockContact::Beyond:
+            // A block at its stored place beyond the look-ahead stops the
+            // scan, unless a later mover may still reach back under the
+            // craft. Judged from where the craft is now: a mover may have
+            // carried it during this scan.
+            if (b.z > static_cast<long long>(craft.z) + 155 + rules.level.moverReach()) return result;
+            continue;
+        case BlockContact::None: continue;
+        case BlockContact::Clear: rules.onClear(craft, *slot, i); continue;
+        case BlockContact::OnTop:
+            rules.onTop(craft, *slot, i);
+            result = b.changeTimer > 0 ? b.changedType : slot->kind;
+            break;
+        case BlockContact::PushedPlusX:
+            result = ContactType::WallMinusX;
+            if (!touched) craft.v_speed -= 3;
+            break;
+        case BlockContact::PushedMinusX:
+            result = ContactType::WallPlusX;
+            if (!touched) craft.v_speed -= 3;
+            break;
+        case BlockContact::Crash: return rules.crash(craft);
         }
         // A chain fires on a new contact only: not on the block last touched,
         // nor on one touched in the step before (a craft straddling two blocks).
-        if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) &&
-            BlockFlag::has(b.flags, BlockFlag::Link) && BlockFlag::has(b.flags, BlockFlag::Touch))
+        if (slot != craft.lastBlock && !craft.touchedInPreviousScan(slot) && BlockFlag::has(b.flags, BlockFlag::Link) &&
+            BlockFlag::has(b.flags, BlockFlag::Touch))
             fireSwitchChain(rules, craft, b);
         craft.lastBlock = slot;
         touched = true;
@@ -316,48 +312,43 @@ HookResult groundRules(Craft& c, CraftRules& r, int contact, int oldContact) {
     }
     // 9. The block effect.
     switch (contact) {
-        case BlockKind::Speed:
-            r.sound(c, SndSpeedup, 2);
-            c.f_speed += 5;
-            r.fieldOfViewRequest(c);
-            break;
-        case BlockKind::Slow:
-            r.sound(c, SndSlowdown, 2);
-            c.f_speed -= 4;
-            r.fieldOfViewRequest(c);
-            break;
-        case BlockKind::Left:
-            c.s_speed += 60;
-            break;
-        case BlockKind::Right:
-            c.s_speed -= 60;
-            break;
-        case BlockKind::Hurt:
-            if (r.hurtBlock(c) == HookResult::EndStep) return HookResult::EndStep;
-            break;
-        case BlockKind::Ice:
-            c.s_speed = saved;
-            if (r.ice == IceRule::Flat) flatIce(c, r, lock);
-            else playerIce(c, r, lock);
-            break;
-        case BlockKind::Crazy:
-            if (r.crazyTurnsView && c.prevContactType != BlockKind::Crazy) c.camera.up.y = -c.camera.up.y;
-            break;
-        case BlockKind::Heal:
-            if (c.health <= 99) {
-                c.health += 2;
-                r.sound(c, SndHeal, 1);
-            }
-            break;
-        case BlockKind::Jump:
-            r.sound(c, SndJump, -1);
-            c.v_speed = static_cast<int>(static_cast<float>(std::abs(c.f_speed)) / 1.9f);
-            break;
-        case BlockKind::Goal:
-            if (r.goal(c) == HookResult::EndStep) return HookResult::EndStep;
-            break;
-        default:
-            break;
+    case BlockKind::Speed:
+        r.sound(c, SndSpeedup, 2);
+        c.f_speed += 5;
+        r.fieldOfViewRequest(c);
+        break;
+    case BlockKind::Slow:
+        r.sound(c, SndSlowdown, 2);
+        c.f_speed -= 4;
+        r.fieldOfViewRequest(c);
+        break;
+    case BlockKind::Left: c.s_speed += 60; break;
+    case BlockKind::Right: c.s_speed -= 60; break;
+    case BlockKind::Hurt:
+        if (r.hurtBlock(c) == HookResult::EndStep) return HookResult::EndStep;
+        break;
+    case BlockKind::Ice:
+        c.s_speed = saved;
+        if (r.ice == IceRule::Flat) flatIce(c, r, lock);
+        else playerIce(c, r, lock);
+        break;
+    case BlockKind::Crazy:
+        if (r.crazyTurnsView && c.prevContactType != BlockKind::Crazy) c.camera.up.y = -c.camera.up.y;
+        break;
+    case BlockKind::Heal:
+        if (c.health <= 99) {
+            c.health += 2;
+            r.sound(c, SndHeal, 1);
+        }
+        break;
+    case BlockKind::Jump:
+        r.sound(c, SndJump, -1);
+        c.v_speed = static_cast<int>(static_cast<float>(std::abs(c.f_speed)) / 1.9f);
+        break;
+    case BlockKind::Goal:
+        if (r.goal(c) == HookResult::EndStep) return HookResult::EndStep;
+        break;
+    default: break;
     }
     c.prevContactType = c.contactType;
     return HookResult::Continue;

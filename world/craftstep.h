@@ -88,14 +88,14 @@ public:
     StepSource& source;
     CraftKeys keys;
     int gravity = 8;
-    bool airControl = true;         // forward, backward and the air steering limits
-    bool refuseHighJump = true;     // no jump while v_speed > 99
-    bool scaleMotionBySide = false; // the move multiplies x and z motion by side
-    bool sideRelativeWalls = false; // wall refusal and kick by the craft's side
+    bool airControl = true;          // forward, backward and the air steering limits
+    bool refuseHighJump = true;      // no jump while v_speed > 99
+    bool scaleMotionBySide = false;  // the move multiplies x and z motion by side
+    bool sideRelativeWalls = false;  // wall refusal and kick by the craft's side
     SteeringRule steering = SteeringRule::Player;
     IceRule ice = IceRule::Player;
-    bool crazyTurnsView = true;     // a Crazy block turns the camera's up vector
-    bool moveCamera = true;         // the move carries the camera eye
+    bool crazyTurnsView = true;  // a Crazy block turns the camera's up vector
+    bool moveCamera = true;      // the move carries the camera eye
     bool releaseJumpAfterJump = false;
 
     CraftRules(const ModeLevel& modeLevel, StepSource& stepSource) : level(modeLevel), source(stepSource) {}

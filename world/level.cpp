@@ -118,8 +118,7 @@ bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header
     return true;
 }
 
-int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes,
-                Header& header) {
+int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes, Header& header) {
     ReadOutcome outcome = ReadOutcome::Missing;
     FILE* f = path ? openToRead(path, "rb", &outcome) : nullptr;
     if (!f) return outcome == ReadOutcome::Unreadable ? LevelReadUnreadable : LevelReadMissing;
@@ -185,8 +184,7 @@ int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes
     }
     for (int i = 0; i < header.count; i++) {
         level[i] = new LevelObject;
-        fillSlot(*level[i], bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes,
-                 options.forPlay);
+        fillSlot(*level[i], bytes.data() + header.recordStart + static_cast<size_t>(i) * RecordBytes, options.forPlay);
     }
     if (slots) {
         *slots = level;
@@ -289,9 +287,9 @@ bool writeLevelFile(const char* path, const LevelView& level, const MedalTimes& 
         const Block* b = s ? s->block : nullptr;
         Block empty(Vec3{0, 0, 0}, Vec3{0, 0, 0}, 0, Vec3{0, 0, 0});
         if (!b) b = &empty;
-        const int values[RecordValues] = {s ? s->kind : 0, b->x, b->y, b->z, b->sizeX, b->sizeY,
-                                          b->sizeZ, b->tilesX, b->tilesY, b->tilesZ, b->sideTexture,
-                                          b->topTexture, b->endX, b->endY, b->endZ, b->flags};
+        const int values[RecordValues] = {
+            s ? s->kind : 0, b->x,      b->y,           b->z,          b->sizeX, b->sizeY, b->sizeZ, b->tilesX,
+            b->tilesY,       b->tilesZ, b->sideTexture, b->topTexture, b->endX,  b->endY,  b->endZ,  b->flags};
         for (int v : values) putInt(bytes, v);
     }
     return saveWhole(path, bytes.data(), bytes.size());

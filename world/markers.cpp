@@ -27,8 +27,8 @@ void drawPaddle(int x, int y, int z) {
 }
 
 void drawStar(int angle, Vec3 position, float r, float g, float b) {
-    static const int outline[12][2] = {{0, 500},   {60, 360},   {230, 420},  {140, 300}, {230, 180},  {60, 200},
-                                       {0, 80},    {-60, 200},  {-230, 180}, {-140, 300}, {-230, 420}, {-60, 360}};
+    static const int outline[12][2] = {{0, 500}, {60, 360},  {230, 420},  {140, 300},  {230, 180},  {60, 200},
+                                       {0, 80},  {-60, 200}, {-230, 180}, {-140, 300}, {-230, 420}, {-60, 360}};
     const float px = static_cast<float>(position.x), py = static_cast<float>(position.y),
                 pz = static_cast<float>(position.z);
     glTranslatef(px, py, pz);
@@ -88,10 +88,16 @@ void drawGate(int leftX, int rightX, int y, int z, int craftZ) {
     glRotatef(a, 0.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
     gateFace(1, 0, 0, {{0, 500, 600, -0.5f, 0.5f}, {0, 0, 600, -0.5f, 1}, {0, 0, 0, 0, 1}, {0, 500, 0, 0, 0.5f}});
-    gateFace(0, 0, 1, {{-g, 500, 600, -0.5f - fm, 0.5f}, {-g, 0, 600, -0.5f - fm, 1}, {0, 0, 600, -0.5f, 1},
-                       {0, 500, 600, -0.5f, 0.5f}});
-    gateFace(-1, 0, 0, {{-g, 500, 0, -fm - 1, 0.5f}, {-g, 0, 0, -fm - 1, 1}, {-g, 0, 600, -0.5f - fm, 1},
-                        {-g, 500, 600, -0.5f - fm, 0.5f}});
+    gateFace(0, 0, 1,
+             {{-g, 500, 600, -0.5f - fm, 0.5f},
+              {-g, 0, 600, -0.5f - fm, 1},
+              {0, 0, 600, -0.5f, 1},
+              {0, 500, 600, -0.5f, 0.5f}});
+    gateFace(-1, 0, 0,
+             {{-g, 500, 0, -fm - 1, 0.5f},
+              {-g, 0, 0, -fm - 1, 1},
+              {-g, 0, 600, -0.5f - fm, 1},
+              {-g, 500, 600, -0.5f - fm, 0.5f}});
     gateFace(0, 0, -1,
              {{0, 500, 0, -innerU - 1, 0.5f},
               {0, 0, 0, -innerU - 1, 1},
@@ -107,10 +113,12 @@ void drawGate(int leftX, int rightX, int y, int z, int craftZ) {
     glRotatef(-a, 0.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
     gateFace(-1, 0, 0, {{0, 500, 0, 0, 0.5f}, {0, 0, 0, 0, 1}, {0, 0, 600, 0.5f, 1}, {0, 500, 600, 0.5f, 0.5f}});
-    gateFace(0, 0, 1, {{0, 500, 600, 0.5f, 0.5f}, {0, 0, 600, 0.5f, 1}, {g, 0, 600, 0.5f + fm, 1},
-                       {g, 500, 600, 0.5f + fm, 0.5f}});
-    gateFace(1, 0, 0, {{g, 500, 600, 0.5f + fm, 0.5f}, {g, 0, 600, 0.5f + fm, 1}, {g, 0, 0, fm + 1, 1},
-                       {g, 500, 0, fm + 1, 0.5f}});
+    gateFace(
+        0, 0, 1,
+        {{0, 500, 600, 0.5f, 0.5f}, {0, 0, 600, 0.5f, 1}, {g, 0, 600, 0.5f + fm, 1}, {g, 500, 600, 0.5f + fm, 0.5f}});
+    gateFace(
+        1, 0, 0,
+        {{g, 500, 600, 0.5f + fm, 0.5f}, {g, 0, 600, 0.5f + fm, 1}, {g, 0, 0, fm + 1, 1}, {g, 500, 0, fm + 1, 0.5f}});
     gateFace(
         0, 0, -1,
         {{g, 500, 0, fm + 1, 0.5f}, {g, 0, 0, fm + 1, 1}, {0, 0, 0, innerU + 1, 1}, {0, 500, 0, innerU + 1, 0.5f}});

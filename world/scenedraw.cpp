@@ -28,8 +28,7 @@ void applyCameraProjection(const Camera& camera, float aspect) {
 
 void lookThroughCamera(const Camera& camera) {
     const Vec3 look = cameraLookPoint(camera);
-    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, look.x, look.y, look.z, camera.up.x, camera.up.y,
-              camera.up.z);
+    gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, look.x, look.y, look.z, camera.up.x, camera.up.y, camera.up.z);
 }
 
 void drawNearBlocks(const ModeLevel& level, int cz, int drawDist) {

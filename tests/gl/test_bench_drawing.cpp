@@ -2,8 +2,8 @@
 // (the level index). The picture must be the same, pixel for pixel, as with
 // walks over every slot from the last: blocks, halos and shadows, on a
 // shipped map and on a long generated level, at points along the course.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -25,7 +25,6 @@
 namespace {
 
 const int W = 1024, H = 768;
-
 
 // Stands in for the result screen: a goal switches to it and nothing happens.
 class NoResultScreen : public Gamestate {
@@ -77,9 +76,7 @@ protected:
 
     // Draws every point with the index and with walks over the whole level.
     void compareAt(const std::vector<int>& slots, const std::string& shotName) {
-        const struct {
-            int drawDist, shadowDist;
-        } distances[] = {{200000, 50000}, {30000, 12000}};
+        const struct { int drawDist, shadowDist; } distances[] = {{200000, 50000}, {30000, 12000}};
         for (const auto& d : distances) {
             settings[SetDrawDist] = d.drawDist;
             settings[SetShadowDist] = d.shadowDist;

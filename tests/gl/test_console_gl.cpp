@@ -13,10 +13,10 @@
 
 #include "engine/console.h"
 #include "engine/draw2d.h"
-#include "engine/text.h"
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "engine/text.h"
 #include "engine/textures.h"
 #include "support/events.h"
 #include "support/gl_window.h"
@@ -250,8 +250,8 @@ void writeImage(const std::string& path, Uint8 r, Uint8 g, Uint8 b) {
 
 struct StyleFixture {
     const char* name;
-    Uint8 red;       // the colour of its tex0
-    bool complete;   // false: menu00 is missing
+    Uint8 red;      // the colour of its tex0
+    bool complete;  // false: menu00 is missing
 };
 
 void writeGfx(const std::vector<StyleFixture>& styles) {
@@ -330,7 +330,10 @@ TEST_F(TexsetTest, LoadsTheNamedStyle) {
 
 TEST_F(TexsetTest, NoNumberOrOneThatNamesNoStyleLoadsStyleZero) {
     if (index["broken"] == 0) GTEST_SKIP() << "the listing put the incomplete style first";
-    struct Case { const char* line; int style; };
+    struct Case {
+        const char* line;
+        int style;
+    };
     const Case cases[] = {{"texset", 0}, {"texset 99", 99}, {"texset -1", -1}, {"texset x", 0}};
     for (const Case& c : cases) {
         run("texset " + std::to_string(index["beta"] == 0 ? index["gamma"] : index["beta"]));
@@ -378,7 +381,8 @@ public:
         drawBackground(TexSpaceMenu, 0);
         drawFrame(static_cast<int>(0.029 * w), static_cast<int>(0.82 * h), static_cast<int>(0.941 * w),
                   static_cast<int>(0.651 * h), 1, 1, 1);
-        for (int icon = 0; icon < 8; ++icon) drawIcon(static_cast<int>((0.1 + 0.1 * icon) * w), static_cast<int>(0.4 * h), icon);
+        for (int icon = 0; icon < 8; ++icon)
+            drawIcon(static_cast<int>((0.1 + 0.1 * icon) * w), static_cast<int>(0.4 * h), icon);
         drawText(static_cast<int>(0.1 * w), static_cast<int>(0.6 * h), "Vantrel", 2.0f, 1.0f, 0.6f, 0.2f);
     }
 };

@@ -7,10 +7,10 @@
 #include "engine/textures.h"
 #include "singleplayer/timeattack_rules.h"
 #include "support/gl_window.h"
-#include "world/scenedraw.h"
-#include "world/shadowpass.h"
 #include "tests/support/craft_harness.h"
 #include "tests/support/testdir.h"
+#include "world/scenedraw.h"
+#include "world/shadowpass.h"
 
 using vt::CraftHarness;
 
@@ -125,8 +125,8 @@ TEST_F(CraftDraw, FollowCameraShowsFlamesAndTheShadowOnTheBlock) {
         // The shadow under the craft on the block's top: the same pixel
         // drawn again without the craft's shadow is brighter.
         int sx, sy;
-        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 100), static_cast<float>(b.y),
-                            static_cast<float>(h.craft.z), &sx, &sy));
+        ASSERT_TRUE(project(static_cast<float>(h.craft.x + 100), static_cast<float>(b.y), static_cast<float>(h.craft.z),
+                            &sx, &sy));
         const float shadowed = brightness(sx, sy);
         drawScene(0, false);
         const float lit = brightness(sx, sy);

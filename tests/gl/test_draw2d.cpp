@@ -29,8 +29,7 @@ Rgb pixel(int x, int y) {
 }
 
 bool near(const Rgb& a, const Rgb& b, int tolerance = 10) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 bool black(const Rgb& c) { return c.r < 8 && c.g < 8 && c.b < 8; }
@@ -185,9 +184,8 @@ Rgb iconColour(int k, bool upper) {
 }
 
 TEST_F(Draw2dTest, IconShowsItsAtlasCellAt40By58Pixels) {
-    FixtureTexture atlas(TexPowerups, 128, 64, [](int x, int y) {
-        return iconColour(x / 32 + 4 * (y / 32), y % 32 < 16);
-    });
+    FixtureTexture atlas(TexPowerups, 128, 64,
+                         [](int x, int y) { return iconColour(x / 32 + 4 * (y / 32), y % 32 < 16); });
     for (int icon = 0; icon < 8; ++icon) {
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1, 1, 1);
@@ -208,9 +206,8 @@ TEST_F(Draw2dTest, IconShowsItsAtlasCellAt40By58Pixels) {
 }
 
 TEST_F(Draw2dTest, IconTakesTheCurrentColourAndLeavesWhite) {
-    FixtureTexture atlas(TexPowerups, 128, 64, [](int x, int y) {
-        return iconColour(x / 32 + 4 * (y / 32), y % 32 < 16);
-    });
+    FixtureTexture atlas(TexPowerups, 128, 64,
+                         [](int x, int y) { return iconColour(x / 32 + 4 * (y / 32), y % 32 < 16); });
     glColor3f(0, 1, 0);
     drawIcon(300, 400, 0);
     Rgb c = iconColour(0, true);

@@ -140,7 +140,7 @@ TEST_F(TextTest, EachCharacterShowsItsCell) {
         int column, row;  // the cell shown after the repeat wrap
     };
     const Case cases[] = {
-        {' ', 0, 0}, {'A', 1, 2}, {'z', 10, 5}, {127, 15, 5}, {'\t', 9, 7},
+        {' ', 0, 0},   {'A', 1, 2}, {'z', 10, 5}, {127, 15, 5}, {'\t', 9, 7},
         {'\n', 10, 7}, {200, 8, 3}, {255, 15, 6}, {128, 0, 6},
     };
     for (const Case& c : cases) {

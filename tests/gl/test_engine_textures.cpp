@@ -219,10 +219,7 @@ TEST_F(TextureTableTest, FailuresKeepTheTableInUse) {
              vt::writeFile("gfx/classic/tex001.png", image(TexKind0, 10, 101));
          }},
         {"last style image missing", [] { std::remove("gfx/classic/tex13.png"); }},
-        {"shared image only in the style folder",
-         [] {
-             vt::run("mv gfx/shield.png gfx/classic/shield.png");
-         }},
+        {"shared image only in the style folder", [] { vt::run("mv gfx/shield.png gfx/classic/shield.png"); }},
         {"no style folder", [] { vt::run("mv gfx/classic moved-away"); }},
         {"no gfx folder", [] { vt::run("rm -rf gfx"); }},
     };
@@ -352,9 +349,8 @@ TEST_F(TextureTableTest, ImagesOfOtherFormatsAreUploadedAsRGBA) {
                   fixture::pngBytes(3, 1, fixture::Grey, 8, std::string("\x10\x80\xf0", 3)));
     vt::writeFile(styleImagePath("classic", TexKind2),
                   fixture::pngBytes(3, 1, fixture::RGB, 8, std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9)));
-    vt::writeFile("gfx/efx01.png",
-                  fixture::pngBytes(2, 2, fixture::Palette, 8, std::string("\x00\x01\x01\x00", 4),
-                                    std::string("\xff\x00\x00\x00\x00\xff", 6)));
+    vt::writeFile("gfx/efx01.png", fixture::pngBytes(2, 2, fixture::Palette, 8, std::string("\x00\x01\x01\x00", 4),
+                                                     std::string("\xff\x00\x00\x00\x00\xff", 6)));
     ASSERT_EQ(loadTextures(), 0);
 
     TexInfo grey = readTexture(textureName(TexKind1));
@@ -520,7 +516,8 @@ TEST_F(ImageLoaderTest, TitleAndFontAreNeverMipmapped) {
 }
 
 TEST_F(ImageLoaderTest, TitleAndFontOfOtherFormatsAreConverted) {
-    vt::writeFile("gfx/titles.png", fixture::pngBytes(3, 1, fixture::RGB, 8, std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99", 9)));
+    vt::writeFile("gfx/titles.png",
+                  fixture::pngBytes(3, 1, fixture::RGB, 8, std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99", 9)));
     vt::writeFile("gfx/font1.png", fixture::pngBytes(3, 1, fixture::Grey, 8, std::string("\x40\x50\x60", 3)));
     ASSERT_EQ(loadTitleTexture(), 0);
     expectPlainLinear(titleTexture, 3, 1, {0x11, 0x22, 0x33, 255});

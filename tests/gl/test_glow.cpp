@@ -113,8 +113,8 @@ TEST_F(GlowTest, SetUpBuildsTargetsAndThreeLinkedPrograms) {
     EXPECT_TRUE(glIsTexture(glowTextureA));
     EXPECT_TRUE(glIsTexture(glowTextureB));
     for (GLhandleARB program : {blurhProgram, blurvProgram, filterProgram}) EXPECT_EQ(GL_TRUE, linked(program));
-    for (GLint location : {blurhBlurredLocation, blurhPixsizeLocation, blurvBlurredLocation, blurvPixsizeLocation,
-                           filterTexLocation})
+    for (GLint location :
+         {blurhBlurredLocation, blurhPixsizeLocation, blurvBlurredLocation, blurvPixsizeLocation, filterTexLocation})
         EXPECT_GE(location, 0);
     GLint width = 0, height = 0, filter = 0, wrap = 0;
     glBindTexture(GL_TEXTURE_2D, glowTextureB);

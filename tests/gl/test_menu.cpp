@@ -11,11 +11,10 @@
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
-#include "singleplayer/menu.h"
 #include "gl/menu_graphics.h"
+#include "singleplayer/menu.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
-
 
 namespace {
 
@@ -79,7 +78,7 @@ protected:
 // orthographic projection of 4 world units per pixel centred on the block.
 struct AxisView {
     const char* name;
-    float dx, dy, dz;        // from the block's centre toward the eye
+    float dx, dy, dz;  // from the block's centre toward the eye
     float upX, upY, upZ;
 };
 
@@ -98,8 +97,7 @@ std::vector<unsigned char> drawBlockAlong(const AxisView& v, int details) {
     glOrtho(-W * 2, W * 2, -H * 2, H * 2, 1, 40000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(20000 * v.dx, centreY + 20000 * v.dy, centreZ + 20000 * v.dz, 0, centreY, centreZ, v.upX, v.upY,
-              v.upZ);
+    gluLookAt(20000 * v.dx, centreY + 20000 * v.dy, centreZ + 20000 * v.dz, 0, centreY, centreZ, v.upX, v.upY, v.upZ);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1, 1, 1);

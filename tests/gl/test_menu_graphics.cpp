@@ -17,13 +17,13 @@ namespace menutest {
 // The stand-in colour of each texture of the table.
 Uint32 standInColour(int index) {
     switch (index) {
-    case TexMenu01: return 0xff2020;  // red
-    case TexMenu02: return 0x20ff20;  // green
-    case TexMenu03: return 0x2020ff;  // blue
-    case TexMenu04: return 0xffff20;  // yellow
-    case TexMenu05: return 0x20ffff;  // cyan
-    case TexMenu06: return 0xff20ff;  // magenta
-    case TexMenuTop: return 0xff8000; // orange
+    case TexMenu01: return 0xff2020;   // red
+    case TexMenu02: return 0x20ff20;   // green
+    case TexMenu03: return 0x2020ff;   // blue
+    case TexMenu04: return 0xffff20;   // yellow
+    case TexMenu05: return 0x20ffff;   // cyan
+    case TexMenu06: return 0xff20ff;   // magenta
+    case TexMenuTop: return 0xff8000;  // orange
     case TexSpaceMenu: return 0x202060;
     case TexGui: return 0xffffff;
     default: return 0x808080;

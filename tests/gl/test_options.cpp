@@ -14,11 +14,10 @@
 #include "engine/options.h"
 #include "engine/settings.h"
 #include "engine/textures.h"
-#include "support/events.h"
 #include "gl/menu_graphics.h"
+#include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
-
 
 namespace {
 

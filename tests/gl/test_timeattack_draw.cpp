@@ -67,7 +67,9 @@ TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
 namespace {
 // One block of a walk case: near edge and length relative to the craft's z,
 // and the second x of a mover (0 for a static block).
-struct WalkBlock { int z, sizeZ, endX, kind = 0; };
+struct WalkBlock {
+    int z, sizeZ, endX, kind = 0;
+};
 }  // namespace
 
 TEST_F(ScreenDraw, BlockWalkLimits) {
@@ -127,9 +129,13 @@ TEST_F(ScreenDraw, BlockWalkLimits) {
         const WalkBlock reachingCraft = {-30000, 40000, 0};  // from 30000 behind to 10000 ahead
         const WalkBlock endsAtLimit = {-6000, 1000, 0};      // ends 5000 behind: not drawn, goes on
         const WalkBlock endsInside = {-5999, 1000, 0};       // ends 4999 behind: drawn
-        const WalkBlock stopper = {-28000, 4999, 0};          // ends 23001 behind: stops the walk
-        const WalkBlock moverBehind = {-28000, 1000, 5};      // stored far behind, a mover
-        struct Case { const char* what; std::vector<WalkBlock> level; bool more; };
+        const WalkBlock stopper = {-28000, 4999, 0};         // ends 23001 behind: stops the walk
+        const WalkBlock moverBehind = {-28000, 1000, 5};     // stored far behind, a mover
+        struct Case {
+            const char* what;
+            std::vector<WalkBlock> level;
+            bool more;
+        };
         const Case cases[] = {
             {"near edge Draw-Dist ahead", {{100000, 1000, 0}}, false},
             {"near edge one less ahead", {{99999, 1000, 0}}, true},

@@ -12,10 +12,10 @@
 
 #include "engine/console.h"
 #include "engine/gamestate.h"
-#include "program/screens.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
 #include "gl/test_timeattack_script.h"
+#include "program/screens.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/levelend.h"
 #include "singleplayer/mapsel.h"
@@ -127,8 +127,9 @@ TEST_F(TimeAttackEndToEnd, PlayTypeANameAndFindItAgainInAFreshProcess) {
     // driver's blocks that it can't attribute (the driver is unloaded by
     // then); everything of the game it runs is checked in this process.
     std::string options = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    std::string command = "ASAN_OPTIONS='" + options + ":detect_leaks=0' VANTREL_E2E_DIR='" + dir + "' VANTREL_E2E_TIME=" + std::to_string(run.totalMs) + " '" +
-                          self + "' --gtest_filter=TimeAttackEndToEndSecond.* > '" + dir + "/second.log' 2>&1";
+    std::string command = "ASAN_OPTIONS='" + options + ":detect_leaks=0' VANTREL_E2E_DIR='" + dir +
+                          "' VANTREL_E2E_TIME=" + std::to_string(run.totalMs) + " '" + self +
+                          "' --gtest_filter=TimeAttackEndToEndSecond.* > '" + dir + "/second.log' 2>&1";
     int status = vt::run(command);
     EXPECT_EQ(status, 0) << vt::readFile(dir + "/second.log");
 }

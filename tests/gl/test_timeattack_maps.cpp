@@ -1,7 +1,7 @@
 // The shipped time-attack maps: each one is driven by its input script from
 // the start to the goal through the real time-attack screen.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/gamestate.h"
-#include "engine/draw2d.h"
 #include "engine/console.h"
+#include "engine/draw2d.h"
+#include "engine/gamestate.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"

@@ -12,10 +12,10 @@
 #include "engine/textures.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
-#include "world/shadowpass.h"
 #include "world/level.h"
 #include "world/markers.h"
 #include "world/round.h"
+#include "world/shadowpass.h"
 
 namespace {
 
@@ -30,20 +30,20 @@ struct Rgb {
 // of four frames of different colours.
 Rgb fixtureColour(int index) {
     switch (index) {
-        case 0: return {200, 200, 200};
-        case 2: return {220, 40, 40};
-        case 3: return {230, 230, 0};
-        case 4: return {0, 220, 220};
-        case 5: return {255, 255, 255};
-        case 6: return {150, 180, 255};
-        case 8: return {110, 100, 90};
-        case 15: return {255, 140, 0};
-        case 20: return {255, 105, 180};
-        case 21: return {140, 60, 220};
-        case 26: return {255, 215, 0};
-        case 33: return {60, 60, 255};
-        case 37: return {120, 0, 0};
-        default: return {128, 128, 128};
+    case 0: return {200, 200, 200};
+    case 2: return {220, 40, 40};
+    case 3: return {230, 230, 0};
+    case 4: return {0, 220, 220};
+    case 5: return {255, 255, 255};
+    case 6: return {150, 180, 255};
+    case 8: return {110, 100, 90};
+    case 15: return {255, 140, 0};
+    case 20: return {255, 105, 180};
+    case 21: return {140, 60, 220};
+    case 26: return {255, 215, 0};
+    case 33: return {60, 60, 255};
+    case 37: return {120, 0, 0};
+    default: return {128, 128, 128};
     }
 }
 const Rgb frameColours[4] = {{0, 255, 0}, {0, 255, 128}, {128, 255, 0}, {0, 128, 0}};
@@ -146,8 +146,8 @@ std::vector<std::vector<P>> capture(Draw draw) {
             std::vector<P> poly;
             for (int k = 0; k < count; k++, i += 3) {
                 double xw = buffer[i] - viewport[0], yw = buffer[i + 1] - viewport[1], zw = buffer[i + 2];
-                poly.push_back({-Half + xw / viewport[2] * 2 * Half, -Half + yw / viewport[3] * 2 * Half,
-                                -Half * (2 * zw - 1)});
+                poly.push_back(
+                    {-Half + xw / viewport[2] * 2 * Half, -Half + yw / viewport[3] * 2 * Half, -Half * (2 * zw - 1)});
             }
             polygons.push_back(poly);
         } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
@@ -214,9 +214,9 @@ TEST_F(WorldDrawing, EveryLevelIsClosedAndWoundOutward) {
         int details;
         Vec3 size;
     } cases[] = {
-        {"plain", 0, {600, 500, 600}},      {"bevelled", 1, {600, 500, 600}}, {"rounded", 2, {600, 500, 600}},
-        {"plain long", 0, {1800, 300, 1500}}, {"bevelled long", 1, {1800, 300, 1500}},
-        {"rounded long", 3, {1800, 300, 1500}},
+        {"plain", 0, {600, 500, 600}},           {"bevelled", 1, {600, 500, 600}},
+        {"rounded", 2, {600, 500, 600}},         {"plain long", 0, {1800, 300, 1500}},
+        {"bevelled long", 1, {1800, 300, 1500}}, {"rounded long", 3, {1800, 300, 1500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,8 +227,9 @@ TEST_F(WorldDrawing, EveryLevelIsClosedAndWoundOutward) {
         const double sx = c.size.x, sy = c.size.y, sz = c.size.z;
         Solid s = measure(polygons, P{-sx / 2, -sy / 2, sz / 2});
         EXPECT_EQ(s.inward, 0) << "of " << s.triangles;
-        double want = c.details == 0 ? sx * sy * sz : c.details == 1 ? bevelledVolume(sx, sy, sz)
-                                                                      : roundedVolume(sx, sy, sz);
+        double want = c.details == 0   ? sx * sy * sz
+                      : c.details == 1 ? bevelledVolume(sx, sy, sz)
+                                       : roundedVolume(sx, sy, sz);
         EXPECT_NEAR(s.volume / want, 1.0, 0.01) << s.volume << " vs " << want;
         const double out = c.details == 0 ? 0 : 50;
         EXPECT_NEAR(s.lo.x, -sx - out, 3);
@@ -356,16 +357,44 @@ TEST_F(WorldDrawing, StencilShadowDarkensOnlyTheFloorBeneathTheBlock) {
         double ex, ey, ez, tx, ty, tz, ux, uy, uz;
         std::vector<P> dark, lit;
     } views[] = {
-        {"oblique", 0, 8000, -6000, 0, 0, 0, 0, 1, 0,
+        {"oblique",
+         0,
+         8000,
+         -6000,
+         0,
+         0,
+         0,
+         0,
+         1,
+         0,
          {{0, 0, 0}, {-300, 0, -300}, {400, 0, 400}, {450, 0, -450}},
          {{0, 0, 1500}, {2000, 0, 0}, {-2000, 0, -2000}, {0, 0, -1500}, {0, 2000, 0}, {700, 0, 0}, {-700, 0, 300}}},
-        {"steep", 0, 14000, -4500, 0, 0, 0, 0, 1, 0,
+        {"steep",
+         0,
+         14000,
+         -4500,
+         0,
+         0,
+         0,
+         0,
+         1,
+         0,
          {{0, 0, -400}, {300, 0, -350}},
          {{0, 0, 1500}, {1500, 0, 0}, {0, 2000, 0}, {-700, 0, 0}, {0, 500, -2500}}},
         // Under the block, looking straight down: the rays leave the volume
         // through its far cap.
         {"inside_down", 0, 1000, 0, 0, 0, 0, 0, 0, 1, {{0, 0, 0}, {100, 0, 100}}, {}},
-        {"inside_forward", 0, 1000, -200, 0, 0, 800, 0, 1, 0, {{0, 0, 300}, {200, 0, 450}},
+        {"inside_forward",
+         0,
+         1000,
+         -200,
+         0,
+         0,
+         800,
+         0,
+         1,
+         0,
+         {{0, 0, 300}, {200, 0, 450}},
          {{0, 0, 1500}, {400, 0, 1300}}},
     };
     for (const View& v : views) {
@@ -413,12 +442,9 @@ TEST_F(WorldDrawing, ChangedBlockShowsItsChangedKindsTexturesAndFrames) {
         Rgb top, side;
         int boundTop;
     } cases[] = {
-        {99999999, 0, frameColours[0], fixtureColour(8), 1},
-        {99999999, 9, frameColours[0], fixtureColour(8), 1},
-        {99999999, 35, frameColours[3], fixtureColour(8), 1},
-        {99999999, 40, frameColours[0], fixtureColour(8), 1},
-        {99999999, 17, frameColours[1], fixtureColour(8), 1},
-        {0, 35, fixtureColour(26), fixtureColour(26), 26},
+        {99999999, 0, frameColours[0], fixtureColour(8), 1},  {99999999, 9, frameColours[0], fixtureColour(8), 1},
+        {99999999, 35, frameColours[3], fixtureColour(8), 1}, {99999999, 40, frameColours[0], fixtureColour(8), 1},
+        {99999999, 17, frameColours[1], fixtureColour(8), 1}, {0, 35, fixtureColour(26), fixtureColour(26), 26},
     };
     block.changedType = BlockKind::Speed;
     for (const Case& c : cases) {
@@ -450,11 +476,9 @@ TEST_F(WorldDrawing, HurtPulseTintsTheTopOnlyAndRestoresTheColour) {
         bool simple;
         Rgb top;
     } cases[] = {
-        {1.0f, false, {255, 115, 115}},
-        {0.0f, false, {128, 204, 51}},  // no pulse: the caller's colour
-        {2.0f, false, {255, 255, 255}},  // 1.45 is limited to 1
-        {0.5f, false, {255, 242, 242}},
-        {1.0f, true, {128, 204, 51}},   // a simple draw never tints
+        {1.0f, false, {255, 115, 115}}, {0.0f, false, {128, 204, 51}},  // no pulse: the caller's colour
+        {2.0f, false, {255, 255, 255}},                                 // 1.45 is limited to 1
+        {0.5f, false, {255, 242, 242}}, {1.0f, true, {128, 204, 51}},   // a simple draw never tints
     };
     for (int details : {0, 2}) {
         settings[SetDetails] = details;

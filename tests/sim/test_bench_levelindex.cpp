@@ -89,7 +89,8 @@ TEST(LevelIndex, SlotsBeforeTheScanStartGiveNothingWhereverTheirBlocksStand) {
                         b.moveCounter = counter;
                         const CraftState before = stateOf(craft);
                         const int moving = b.moving;
-                        SCOPED_TRACE(testing::Message() << "round " << round << " slot " << i << " counter " << counter);
+                        SCOPED_TRACE(testing::Message()
+                                     << "round " << round << " slot " << i << " counter " << counter);
                         EXPECT_EQ(craft.collideBlock(&slot, rules), BlockContact::None);
                         EXPECT_TRUE(stateOf(craft) == before);
                         EXPECT_EQ(b.moving, moving);

@@ -84,7 +84,11 @@ std::string levelWithValue(int field, int32_t value) {
 }  // namespace
 
 TEST_F(FuzzRegressions, LevelValuesBeyondThePlayableReachAreRefused) {
-    struct Case { int field; int32_t value; int expected; };
+    struct Case {
+        int field;
+        int32_t value;
+        int expected;
+    };
     const Case cases[] = {
         {1, INT32_MIN, LevelReadMalformed},
         {1, INT32_MAX, LevelReadMalformed},

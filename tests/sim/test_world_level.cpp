@@ -53,7 +53,12 @@ class LevelFileTest : public EmptyDirTest {};
 TEST_F(LevelFileTest, ByteLayoutFixtures) {
     const std::vector<int32_t> r0 = record(3, 100), r1 = record(9, 200), r2 = record(1, 300);
     const FileCase cases[] = {
-        {"header form", ints(join({{-1, 65000, 70000, 80000, 2}, r0, r1})), true, LevelReadOk, 2, {65000, 70000, 80000}},
+        {"header form",
+         ints(join({{-1, 65000, 70000, 80000, 2}, r0, r1})),
+         true,
+         LevelReadOk,
+         2,
+         {65000, 70000, 80000}},
         {"count first (3)", ints(join({{3}, r0, r1, r2})), true, LevelReadOk, 3, {0, 0, 0}},
         {"count -7 in the header", ints(join({{-1, 1, 2, 3, -7}, r0})), true, LevelReadMalformed, 0, {}},
         {"count -7 first", ints(join({{-7}, r0})), true, LevelReadMalformed, 0, {}},
@@ -197,8 +202,8 @@ TEST_F(LevelFileTest, EveryFieldAtItsOffset) {
         const Block& b = *s.block;
         EXPECT_EQ(s.kind, 10);
         EXPECT_EQ(s.itemTimer, 0);
-        const int fields[15] = {b.x, b.y, b.z, b.sizeX, b.sizeY, b.sizeZ, b.tilesX, b.tilesY,
-                                b.tilesZ, b.sideTexture, b.topTexture, b.endX, b.endY, b.endZ, b.flags};
+        const int fields[15] = {b.x,      b.y,           b.z,          b.sizeX, b.sizeY, b.sizeZ, b.tilesX, b.tilesY,
+                                b.tilesZ, b.sideTexture, b.topTexture, b.endX,  b.endY,  b.endZ,  b.flags};
         for (int i = 0; i < 15; i++) EXPECT_EQ(fields[i], r[i + 1]) << "field " << i;
         // The run-time fields keep the constructor's values.
         EXPECT_EQ(b.changedType, 0);
@@ -341,10 +346,10 @@ TEST(Mover, PositionTable) {
         int period, counter;
         Vec3 end, want;
     } cases[] = {
-        {2, 0, {3000, 1000, 400}, {1000, 0, 0}},       // counter 0: stored position
-        {2, 25, {3000, 1000, 400}, {1500, 250, 100}},  // a quarter of the way
-        {2, 50, {3000, 1000, 400}, {2000, 500, 200}},  // half way out
-        {2, 175, {3000, 1000, 400}, {1500, 250, 100}}, // three quarters back
+        {2, 0, {3000, 1000, 400}, {1000, 0, 0}},        // counter 0: stored position
+        {2, 25, {3000, 1000, 400}, {1500, 250, 100}},   // a quarter of the way
+        {2, 50, {3000, 1000, 400}, {2000, 500, 200}},   // half way out
+        {2, 175, {3000, 1000, 400}, {1500, 250, 100}},  // three quarters back
         {2, 100, {3000, 1000, 400}, {3000, 1000, 400}},
         {2, 150, {3000, 1000, 400}, {2000, 500, 200}},  // half way back
         {2, 1000, {3000, 1000, 400}, {1000, 0, 0}},     // five round trips: at the start
@@ -442,10 +447,8 @@ void referenceSort(std::vector<int>& z, std::vector<int>& flags) {
             for (int k = 0; k < n; k++) {
                 if (!BlockFlag::has(flags[k], BlockFlag::Link)) continue;
                 int l = BlockFlag::linkIndex(flags[k]);
-                if (l == i)
-                    flags[k] = BlockFlag::setLinkIndex(flags[k], j);
-                else if (l == j)
-                    flags[k] = BlockFlag::setLinkIndex(flags[k], i);
+                if (l == i) flags[k] = BlockFlag::setLinkIndex(flags[k], j);
+                else if (l == j) flags[k] = BlockFlag::setLinkIndex(flags[k], i);
             }
             std::swap(z[i], z[j]);
             std::swap(flags[i], flags[j]);
@@ -535,15 +538,12 @@ TEST(BlockDrawing, DetailLevelTable) {
         bool simple;
         int level;
     } cases[] = {
-        {0, 0, false, DetailPlain},         {0, -5000, false, DetailPlain},
-        {1, 0, false, DetailBevelled},      {1, 50000, false, DetailBevelled},
-        {1, 50001, false, DetailPlain},     {1, -100000, false, DetailBevelled},
-        {2, 25000, false, DetailRounded},   {2, 25001, false, DetailBevelled},
-        {2, 50000, false, DetailBevelled},  {2, 50001, false, DetailPlain},
-        {2, -100000, false, DetailRounded}, {2, 0, true, DetailBevelled},
-        {2, 60000, true, DetailPlain},      {3, 25000, false, DetailRounded},
-        {3, 25001, false, DetailBevelled},  {3, 50001, false, DetailPlain},
-        {3, -1, true, DetailBevelled},      {0, 0, true, DetailPlain},
+        {0, 0, false, DetailPlain},        {0, -5000, false, DetailPlain},     {1, 0, false, DetailBevelled},
+        {1, 50000, false, DetailBevelled}, {1, 50001, false, DetailPlain},     {1, -100000, false, DetailBevelled},
+        {2, 25000, false, DetailRounded},  {2, 25001, false, DetailBevelled},  {2, 50000, false, DetailBevelled},
+        {2, 50001, false, DetailPlain},    {2, -100000, false, DetailRounded}, {2, 0, true, DetailBevelled},
+        {2, 60000, true, DetailPlain},     {3, 25000, false, DetailRounded},   {3, 25001, false, DetailBevelled},
+        {3, 50001, false, DetailPlain},    {3, -1, true, DetailBevelled},      {0, 0, true, DetailPlain},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(blockDetailLevel(c.details, c.distance, c.simple), c.level)
@@ -556,12 +556,10 @@ TEST(BlockDrawing, ChangedBlockTextures) {
         int side, top, changeTimer, changedType;
         int wantSide, wantTop;
     } cases[] = {
-        {26, 26, 99999999, 1, 8, 1},  // switched on: the changed kind's row
-        {26, 26, 0, 1, 26, 26},       // off: its own
-        {8, 21, 0, 0, 8, 21},
-        {8, 0, 5, 6, 6, 6},  // a castle power-up count
-        {8, 0, -3, 6, 8, 0},
-        {8, 0, 1, 8, 8, 20},
+        {26, 26, 99999999, 1, 8, 1},                      // switched on: the changed kind's row
+        {26, 26, 0, 1, 26, 26},                           // off: its own
+        {8, 21, 0, 0, 8, 21},        {8, 0, 5, 6, 6, 6},  // a castle power-up count
+        {8, 0, -3, 6, 8, 0},         {8, 0, 1, 8, 8, 20},
         {3, 4, 1, 40, 3, 4},   // a changed kind outside the table: its own
         {99, -2, 0, 0, 8, 0},  // stored textures outside 0..37 never index the table
     };

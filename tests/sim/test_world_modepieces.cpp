@@ -75,7 +75,7 @@ TEST(ModePieces, WorldStartPutsMoversAtRestAndStopsThoseALandingStarted) {
         {2, 1, 40, 0, 0},    // started by a landing: stops at its rest
         {2, -1, 40, -1, 0},  // running from the start or a chain: runs on from its rest
         {2, 0, 40, 0, 0},
-        {0, 1, 40, 1, 40},   // not a mover: untouched
+        {0, 1, 40, 1, 40},  // not a mover: untouched
     };
     LevelObject slots[4];
     for (int i = 0; i < 4; ++i) {
@@ -119,8 +119,8 @@ TEST(ModePieces, SmokeGrowsAsHealthFallsAndSparksFlyOnNoJump) {
         int health, contact;
         int drawn;
     };
-    const Case cases[] = {{100, 0, 0}, {95, 0, 0}, {87, 0, 0}, {86, 0, 1},
-                          {5, 0, 10},  {-40, 0, 10}, {100, BlockKind::NoJump, 10}};
+    const Case cases[] = {
+        {100, 0, 0}, {95, 0, 0}, {87, 0, 0}, {86, 0, 1}, {5, 0, 10}, {-40, 0, 10}, {100, BlockKind::NoJump, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         vt::TestSource source;

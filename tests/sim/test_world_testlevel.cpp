@@ -32,8 +32,7 @@ TEST_F(TestLevel, CommittedFileIsTheBuildersOutput) {
 }
 
 TEST_F(TestLevel, HoldsWhatTheModesNeed) {
-    ASSERT_EQ(readLevelFile((source + "/tests/levels/world_test.slv").c_str(), &slots, &count, &medals),
-              LevelReadOk);
+    ASSERT_EQ(readLevelFile((source + "/tests/levels/world_test.slv").c_str(), &slots, &count, &medals), LevelReadOk);
     EXPECT_EQ(medals.goldMs, 60000);
     EXPECT_EQ(medals.bronzeMs, 90000);
     bool kinds[12] = {};
@@ -90,18 +89,17 @@ TEST_F(TestLevel, BuilderRefusesWhatTheGameCannotUse) {
     const struct {
         const char* text;
     } cases[] = {
-        {"medals 1 2 3\n"},                                          // no blocks
-        {"block plain 1000 0 0 2000 500 1000 checkpoint\n"},         // marker at x 0
-        {"block plain 1000 0 0 2000 500 1000 link=nowhere\n"},       // unknown link
-        {"block twelve 1000 0 0 2000 500 1000\n"},                   // unknown kind
+        {"medals 1 2 3\n"},                                     // no blocks
+        {"block plain 1000 0 0 2000 500 1000 checkpoint\n"},    // marker at x 0
+        {"block plain 1000 0 0 2000 500 1000 link=nowhere\n"},  // unknown link
+        {"block twelve 1000 0 0 2000 500 1000\n"},              // unknown kind
         {"block 12 1000 0 0 2000 500 1000\n"},
         {"block plain 1000 0 0 2000 500 1000 move period=32\n"},
-        {"block plain 1000 0 0 2000 500 1000 target=goal\n"},       // not a change kind
+        {"block plain 1000 0 0 2000 500 1000 target=goal\n"},  // not a change kind
     };
     for (const auto& c : cases) {
         vt::writeFile("bad.txt", c.text);
-        EXPECT_NE(vt::run("python3 '" + source + "/tools/levelbuilder.py' bad.txt bad.slv 2> /dev/null"), 0)
-            << c.text;
+        EXPECT_NE(vt::run("python3 '" + source + "/tools/levelbuilder.py' bad.txt bad.slv 2> /dev/null"), 0) << c.text;
         EXPECT_FALSE(vt::fileExists("bad.slv")) << c.text;
     }
 }

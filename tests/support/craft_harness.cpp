@@ -4,9 +4,7 @@
 
 namespace vt {
 
-std::string testLevelPath(const std::string& name) {
-    return std::string(VANTREL_SOURCE_DIR) + "/tests/levels/" + name;
-}
+std::string testLevelPath(const std::string& name) { return std::string(VANTREL_SOURCE_DIR) + "/tests/levels/" + name; }
 
 void CountingRules::restart(Craft& craft) {
     if (events) events->restarts++;
@@ -97,11 +95,11 @@ void CraftHarness::setSpeeds(int f, int s, int v) {
 int CraftHarness::code(Key key) const {
     const CraftKeys& k = rules->keys;
     switch (key) {
-        case Forward: return k.forward;
-        case Backward: return k.backward;
-        case Left: return k.left;
-        case Right: return k.right;
-        case Jump: return k.jump;
+    case Forward: return k.forward;
+    case Backward: return k.backward;
+    case Left: return k.left;
+    case Right: return k.right;
+    case Jump: return k.jump;
     }
     return -1;
 }

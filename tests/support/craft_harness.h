@@ -20,7 +20,7 @@ struct CraftEvents {
     int hurtDeaths = 0;  // health used up on a Hurt block
     int goals = 0;
     int restarts = 0;
-    int runStarts = 0;   // steps in which timerState went from 1 to 2
+    int runStarts = 0;  // steps in which timerState went from 1 to 2
     struct Sound {
         int sound, channel;
         bool operator==(const Sound& o) const { return sound == o.sound && channel == o.channel; }

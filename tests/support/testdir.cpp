@@ -11,7 +11,7 @@ namespace vt {
 namespace {
 std::string startDir;
 std::string currentDir;
-}
+}  // namespace
 
 std::string enterFreshDataDir(bool withData) {
     if (startDir.empty()) {
@@ -51,9 +51,7 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-bool fileExists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 int run(const std::string& command) {
     int status = std::system(command.c_str());

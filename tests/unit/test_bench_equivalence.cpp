@@ -132,9 +132,7 @@ public:
     bool indexed;
     int tick = 0;  // this run's animationTick
 
-    explicit Run(bool withIndex) : indexed(withIndex) {
-        rules.keys = craftKeySet(settings, 2);
-    }
+    explicit Run(bool withIndex) : indexed(withIndex) { rules.keys = craftKeySet(settings, 2); }
     ~Run() { freeLevel(slots, count); }
 
     bool load(const std::string& path) {
@@ -251,8 +249,9 @@ std::string writeBusyLevel(const std::string& path, int count, uint32_t seed, bo
         const int z = j * 1500;
         const bool gap = j > 10 && pick(seed, 0, 40) == 0;
         if (!gap) add(pick(seed, 0, 3) == 0 ? kinds[pick(seed, 0, 10)] : BlockKind::Plain, 3000, 0, z, 6000, 500, 1500);
-        if (pick(seed, 0, 2) == 0) add(kinds[pick(seed, 0, 10)], pick(seed, -1500, 2500), pick(seed, 5, 60),
-                                       z + pick(seed, 0, 1200), pick(seed, 400, 2500), 300, pick(seed, 300, 2000));
+        if (pick(seed, 0, 2) == 0)
+            add(kinds[pick(seed, 0, 10)], pick(seed, -1500, 2500), pick(seed, 5, 60), z + pick(seed, 0, 1200),
+                pick(seed, 400, 2500), 300, pick(seed, 300, 2000));
         if (pick(seed, 0, 3) == 0) add(BlockKind::Plain, 3800, 1500, z, 800, 2500, 1500);   // wall, +x side
         if (pick(seed, 0, 3) == 0) add(BlockKind::Plain, -3000, 1500, z, 800, 2500, 1500);  // wall, -x side
         if (pick(seed, 0, 5) == 0) {

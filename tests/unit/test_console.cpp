@@ -65,7 +65,12 @@ TEST_F(ConsoleTest, KeepsTheTwentyNewestLinesNewestFirst) {
 }
 
 TEST_F(ConsoleTest, CountGrowsToNineteenOnly) {
-    struct Case { int printed; int count; const char* oldest; int oldestAt; };
+    struct Case {
+        int printed;
+        int count;
+        const char* oldest;
+        int oldestAt;
+    };
     const Case cases[] = {{0, 0, "", 0}, {1, 1, "p1", 0}, {19, 19, "p1", 18}, {20, 19, "p1", 19}, {21, 19, "p2", 19}};
     for (const Case& c : cases) {
         console.enter();
@@ -151,18 +156,21 @@ TEST_F(ConsoleTest, ReturnAgainRepeatsTheLastCommand) {
 }
 
 TEST_F(ConsoleTest, AnimspeedParsing) {
-    struct Case { const char* line; int divisor; };
+    struct Case {
+        const char* line;
+        int divisor;
+    };
     const Case cases[] = {
         {"animspeed 20", 33},
         {"animspeed 0", 53},
         {"animspeed", 53},
-        {"animspeed50", 53},     // the character after the word is skipped
-        {"animspeed  7", 46},    // blanks before the number are skipped
-        {"animspeed x", 53},     // no digits
+        {"animspeed50", 53},   // the character after the word is skipped
+        {"animspeed  7", 46},  // blanks before the number are skipped
+        {"animspeed x", 53},   // no digits
         {"animspeed 50", 3},
         {"animspeed 52", 1},
-        {"animspeed 53", 1},     // never 0 ...
-        {"animspeed 1000", 1},   // ... nor below
+        {"animspeed 53", 1},    // never 0 ...
+        {"animspeed 1000", 1},  // ... nor below
         {"animspeed 99999999999999999999999", 1},
         {"animspeed -7", 60},
         {"animspeed -2147483594", INT_MAX},
@@ -187,18 +195,31 @@ TEST_F(ConsoleTest, WordsInsideLongerLinesCountOnlyForTexsetAndAnimspeed) {
 }
 
 TEST(ConsoleNumbers, StyleNumberIsReadLikeStrtol) {
-    struct Case { const char* text; int number; };
+    struct Case {
+        const char* text;
+        int number;
+    };
     const Case cases[] = {
-        {"2", 2}, {" 2", 2}, {"  +2", 2}, {"", 0}, {"x2", 0}, {"-1", -1}, {"2 3", 2},
-        {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN},
+        {"2", 2},
+        {" 2", 2},
+        {"  +2", 2},
+        {"", 0},
+        {"x2", 0},
+        {"-1", -1},
+        {"2 3", 2},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(c.number, consoleStyleNumber(c.text)) << '"' << c.text << '"';
 }
 
 TEST_F(ConsoleTest, TypingTakesCharacters32To125Only) {
-    struct Case { Uint16 unicode; bool typed; };
-    const Case cases[] = {{31, false}, {32, true}, {'a', true}, {125, true}, {126, false}, {127, false},
-                          {9, false}, {0xe4, false}, {0x263a, false}};
+    struct Case {
+        Uint16 unicode;
+        bool typed;
+    };
+    const Case cases[] = {{31, false},  {32, true}, {'a', true},   {125, true},    {126, false},
+                          {127, false}, {9, false}, {0xe4, false}, {0x263a, false}};
     for (const Case& c : cases) {
         console.input[0] = 0;
         press(SDLK_a, c.unicode);  // the symbol doesn't matter for typing

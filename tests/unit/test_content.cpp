@@ -25,16 +25,11 @@ std::string checkImage(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) return path + ": cannot be loaded";
     std::string fault;
-    if (s->format->BitsPerPixel != 32 || s->format->BytesPerPixel != 4)
-        fault = "not 32 bits per pixel";
-    else if (s->format->Amask == 0)
-        fault = "no alpha channel";
-    else if (s->pitch != 4 * s->w)
-        fault = "rows not packed";
-    else if (!isPowerOfTwo(s->w) || !isPowerOfTwo(s->h))
-        fault = "size not a power of two";
-    else if (s->format->Rmask != 0x000000ffu || s->format->Gmask != 0x0000ff00u ||
-             s->format->Bmask != 0x00ff0000u)
+    if (s->format->BitsPerPixel != 32 || s->format->BytesPerPixel != 4) fault = "not 32 bits per pixel";
+    else if (s->format->Amask == 0) fault = "no alpha channel";
+    else if (s->pitch != 4 * s->w) fault = "rows not packed";
+    else if (!isPowerOfTwo(s->w) || !isPowerOfTwo(s->h)) fault = "size not a power of two";
+    else if (s->format->Rmask != 0x000000ffu || s->format->Gmask != 0x0000ff00u || s->format->Bmask != 0x00ff0000u)
         fault = "bytes not in R, G, B, A order";
     SDL_FreeSurface(s);
     return fault.empty() ? "" : path + ": " + fault;

@@ -41,8 +41,7 @@ TEST_F(CraftChains, ChainsWalkTheirLinksOnce) {
         h.step();
         ASSERT_EQ(h.craft.lastBlock, &h.slot(c.touched));
         for (int i = 0; i < h.slotCount(); ++i) {
-            const bool expected =
-                std::find(c.switchedSlots.begin(), c.switchedSlots.end(), i) != c.switchedSlots.end();
+            const bool expected = std::find(c.switchedSlots.begin(), c.switchedSlots.end(), i) != c.switchedSlots.end();
             EXPECT_EQ(switched(i), expected) << "slot " << i;
             if (expected) {
                 // Switched exactly once: started, and its change on.

@@ -58,8 +58,7 @@ TEST_F(CraftCollision, SidePushesAndCrashes) {
         {"beyond +x, came from beyond", plusFace + 196, plusFace + 196, BlockContact::PushedPlusX, plusFace + 195},
         {"beyond +x, came from the margin", plusFace + 196, plusFace + 194, BlockContact::Crash, plusFace + 196},
         {"beyond +x, out of reach", plusFace + 198, plusFace + 198, BlockContact::None, plusFace + 198},
-        {"beyond -x, came from beyond", minusFace - 196, minusFace - 196, BlockContact::PushedMinusX,
-         minusFace - 195},
+        {"beyond -x, came from beyond", minusFace - 196, minusFace - 196, BlockContact::PushedMinusX, minusFace - 195},
         {"beyond -x, came from the margin", minusFace - 196, minusFace - 194, BlockContact::Crash, minusFace - 196},
         {"inside, entered from the front", 2500, 2500, BlockContact::Crash, 2500},
     };
@@ -155,12 +154,9 @@ TEST_F(CraftCollision, PickUpWithinFiveHundredOfTheItemPoint) {
         bool picked;
     };
     const Case cases[] = {
-        {"499.9 away", 286, 2, 410, 0, 0, true},
-        {"500 away", 300, 0, 400, 0, 0, false},
-        {"standing on it", 0, -200, 0, 0, 0, true},
-        {"already holding one", 0, 0, 0, 4, 0, false},
-        {"item not back yet", 0, 0, 0, 0, 1, false},
-        {"item timer below 0", 0, 0, 0, 0, -5, true},
+        {"499.9 away", 286, 2, 410, 0, 0, true},     {"500 away", 300, 0, 400, 0, 0, false},
+        {"standing on it", 0, -200, 0, 0, 0, true},  {"already holding one", 0, 0, 0, 4, 0, false},
+        {"item not back yet", 0, 0, 0, 0, 1, false}, {"item timer below 0", 0, 0, 0, 0, -5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

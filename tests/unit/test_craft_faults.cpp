@@ -106,7 +106,8 @@ TEST_F(CraftFaults, StraddledTouchBlockFiresItsChainOnce) {
     const Case cases[] = {
         {"straddling H and I", {{91000, false, 10, 99999999}}, &h.slot(I)},
         {"landing again on H", {{90000, false, 1, 99999999}, {90000, true, 1, 99999999}}, &h.slot(H)},
-        {"back on H after I", {{90000, false, 3, 99999999}, {92000, false, 1, 99999999}, {90000, false, 3, 0}},
+        {"back on H after I",
+         {{90000, false, 3, 99999999}, {92000, false, 1, 99999999}, {90000, false, 3, 0}},
          &h.slot(H)},
     };
     for (const Case& c : cases) {
@@ -181,8 +182,8 @@ TEST_F(CraftFaults, KeyStatesOnlyThroughCodesOfTheTable) {
         int code;
         bool usable;
     };
-    const Case cases[] = {{0, true}, {322, true}, {273, true}, {-1, false}, {323, false},
-                          {1000, false}, {INT_MAX, false}, {INT_MIN, false}};
+    const Case cases[] = {{0, true},    {322, true},   {273, true},      {-1, false},
+                          {323, false}, {1000, false}, {INT_MAX, false}, {INT_MIN, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Craft craft;

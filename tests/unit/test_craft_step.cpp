@@ -82,8 +82,8 @@ TEST_F(CraftStep, GroundSteeringGrowsWithTheForwardSpeed) {
         int fSpeed;
         int expected;
     };
-    const Case cases[] = {{CraftHarness::Left, 300, 110}, {CraftHarness::Left, 100, 65},
-                          {CraftHarness::Left, -10, 42},  {CraftHarness::Right, 300, -110},
+    const Case cases[] = {{CraftHarness::Left, 300, 110},  {CraftHarness::Left, 100, 65},
+                          {CraftHarness::Left, -10, 42},   {CraftHarness::Right, 300, -110},
                           {CraftHarness::Right, 100, -65}, {CraftHarness::Right, -10, -42}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fSpeed);
@@ -102,8 +102,8 @@ TEST_F(CraftStep, JumpsWallKicksAndJumpPads) {
     struct Case {
         const char* name;
         const char* level;
-        int slot;          // the block stood on (-1: beside the wall, in the air)
-        int dx;            // x offset from the block's middle, or the wall's -x face
+        int slot;  // the block stood on (-1: beside the wall, in the air)
+        int dx;    // x offset from the block's middle, or the wall's -x face
         int fSpeed, vSpeed;
         bool jumpKey;
         int contact, sSpeed, vAfter;
@@ -151,8 +151,11 @@ TEST_F(CraftStep, HurtAndHealBlocks) {
         int expected;  // health after the step
         int hurtDeaths;
     };
-    const Case cases[] = {{HurtSlot, 3, 100, 1}, {HurtSlot, 4, 1, 0}, {HealSlot, 99, 101, 0},
-                          {HealSlot, 100, 100, 0}, {HealSlot, 98, 100, 0}};
+    const Case cases[] = {{HurtSlot, 3, 100, 1},
+                          {HurtSlot, 4, 1, 0},
+                          {HealSlot, 99, 101, 0},
+                          {HealSlot, 100, 100, 0},
+                          {HealSlot, 98, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         h.restart();
@@ -241,9 +244,9 @@ TEST_F(CraftStep, FieldOfViewNarrowsSlowlyAndWidensAtOnce) {
         float expected;
     };
     const Case cases[] = {
-        {1, 91.25f, 89.0f, false, 89.75f}, {1, 91.25f, 90.0f, false, 90.0f}, {1, 91.25f, 100.0f, false, 100.0f},
-        {1, 91.25f, 89.0f, true, 89.0f},   {1, 91.25f, 171.0f, false, 91.25f}, {1, 91.25f, 170.0f, false, 170.0f},
-        {0, 91.25f, 100.0f, false, 91.25f}, {0, 91.25f, 35.0f, false, 89.75f}, {0, 91.25f, 35.0f, true, 35.0f},
+        {1, 91.25f, 89.0f, false, 89.75f},  {1, 91.25f, 90.0f, false, 90.0f},   {1, 91.25f, 100.0f, false, 100.0f},
+        {1, 91.25f, 89.0f, true, 89.0f},    {1, 91.25f, 171.0f, false, 91.25f}, {1, 91.25f, 170.0f, false, 170.0f},
+        {0, 91.25f, 100.0f, false, 91.25f}, {0, 91.25f, 35.0f, false, 89.75f},  {0, 91.25f, 35.0f, true, 35.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
@@ -286,8 +289,7 @@ TEST_F(CraftStep, BlockEffectsOfTheContact) {
         int upY;             // the camera's up after the step
     };
     const Case cases[] = {
-        {0, 100, 0, 1},  {1, 105, 0, 1}, {2, 96, 0, 1}, {3, 100, 60, 1},
-        {4, 100, -60, 1}, {7, 100, 0, -1},
+        {0, 100, 0, 1}, {1, 105, 0, 1}, {2, 96, 0, 1}, {3, 100, 60, 1}, {4, 100, -60, 1}, {7, 100, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
@@ -355,8 +357,8 @@ TEST_F(CraftStep, PushCostsThreeOnlyAsTheStepsFirstTouch) {
 
 TEST_F(CraftStep, EverySoundOfTheStepWithItsChannel) {
     using Sound = vt::CraftEvents::Sound;
-    const Sound bump{SndBump, 2}, speedup{SndSpeedup, 2}, slowdown{SndSlowdown, 2}, jump{SndJump, -1},
-        hurt{SndHurt, 1}, heal{SndHeal, 1}, place{SndPlace, -1}, powerup{SndPowerup, 1}, explode{SndExplode, -1};
+    const Sound bump{SndBump, 2}, speedup{SndSpeedup, 2}, slowdown{SndSlowdown, 2}, jump{SndJump, -1}, hurt{SndHurt, 1},
+        heal{SndHeal, 1}, place{SndPlace, -1}, powerup{SndPowerup, 1}, explode{SndExplode, -1};
     struct Case {
         const char* name;
         const char* level;

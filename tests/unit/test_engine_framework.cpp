@@ -12,9 +12,9 @@ namespace {
 struct StepCase {
     const char* name;
     const StepClock* clock;
-    std::vector<int> frames;          // elapsed ms of each update
-    std::vector<bool> steps;          // whether that update ran a step
-    std::vector<int> accumulators;    // the accumulator after that update
+    std::vector<int> frames;        // elapsed ms of each update
+    std::vector<bool> steps;        // whether that update ran a step
+    std::vector<int> accumulators;  // the accumulator after that update
 };
 
 // One update of a mode that follows the fixed-step rule.
@@ -119,13 +119,13 @@ class RecordingScreen : public Gamestate {
 public:
     std::vector<Received> events;
     int enters = 0;
-    int switchTo = -1;    // switch to this screen on the first event
-    int result = 0;       // handleEvent's result for every event
+    int switchTo = -1;  // switch to this screen on the first event
+    int result = 0;     // handleEvent's result for every event
     void enter() override { ++enters; }
     int handleEvent(SDL_Event event, SDL_keysym key) override {
         bool isKey = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
-        events.push_back({event.type, event.type == SDL_USEREVENT ? event.user.code : 0,
-                          isKey ? key.sym : SDLK_UNKNOWN});
+        events.push_back(
+            {event.type, event.type == SDL_USEREVENT ? event.user.code : 0, isKey ? key.sym : SDLK_UNKNOWN});
         if (switchTo >= 0) {
             int target = switchTo;
             switchTo = -1;

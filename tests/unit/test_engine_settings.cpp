@@ -59,22 +59,22 @@ const char* const defaultFile =
 
 // The defaults by index, as the settings table lists them.
 const int expectedDefaults[SettingCount] = {
-    119, 115, 100, 97, 32, 110, 101,   // key set 1
-    273, 274, 275, 276, 109, 111, 98,  // key set 2
-    1,      // Glow
-    1024,   // width
-    3,      // Bloom
-    768,    // height
-    1,      // Mipmaps
-    1,      // Sounds
-    0,      // Style
-    0,      // Details
-    10,     // AnimSpeed
-    200000, // Draw-Dist
-    1,      // Speed
-    1,      // Shadows
-    50000,  // Shadow-Dist
-    0,      // windowed
+    119,    115, 100, 97,  32,  110, 101,  // key set 1
+    273,    274, 275, 276, 109, 111, 98,   // key set 2
+    1,                                     // Glow
+    1024,                                  // width
+    3,                                     // Bloom
+    768,                                   // height
+    1,                                     // Mipmaps
+    1,                                     // Sounds
+    0,                                     // Style
+    0,                                     // Details
+    10,                                    // AnimSpeed
+    200000,                                // Draw-Dist
+    1,                                     // Speed
+    1,                                     // Shadows
+    50000,                                 // Shadow-Dist
+    0,                                     // windowed
 };
 
 std::vector<std::string> defaultLines() {
@@ -207,22 +207,22 @@ TEST_F(SettingsTest, ReadingTheDefaultFileGivesTheDefaults) {
 
 TEST_F(SettingsTest, ReadWriteRoundTripKeepsTheBytes) {
     const int values[SettingCount] = {
-        273, 274, 276, 275, 306, 8, 322,  // key set 1 (322 is the highest key code)
-        0, 13, 9, 100, 101, 102, 103,     // key set 2, the first unbound
-        0,       // Glow
-        800,     // width
-        7,       // Bloom
-        600,     // height
-        0,       // Mipmaps
-        0,       // Sounds
-        1,       // Style (of two)
-        3,       // Details
-        2,       // AnimSpeed: written as 51
-        100000,  // Draw-Dist at its minimum
-        0,       // Speed
-        0,       // Shadows
-        5000,    // Shadow-Dist at its minimum
-        1,       // windowed
+        273,    274, 276, 275, 306, 8,   322,  // key set 1 (322 is the highest key code)
+        0,      13,  9,   100, 101, 102, 103,  // key set 2, the first unbound
+        0,                                     // Glow
+        800,                                   // width
+        7,                                     // Bloom
+        600,                                   // height
+        0,                                     // Mipmaps
+        0,                                     // Sounds
+        1,                                     // Style (of two)
+        3,                                     // Details
+        2,                                     // AnimSpeed: written as 51
+        100000,                                // Draw-Dist at its minimum
+        0,                                     // Speed
+        0,                                     // Shadows
+        5000,                                  // Shadow-Dist at its minimum
+        1,                                     // windowed
     };
     for (int i = 0; i < SettingCount; ++i) settings[i] = values[i];
     bloomWidth = 512;
@@ -389,12 +389,9 @@ TEST_F(SettingsTest, LineOf63CharactersAndItsLineFeedIsOneLine) {
 
 TEST_F(SettingsTest, AnimSpeedStaysAPositiveDivisorForHugeValues) {
     const char* const texts[] = {
-        "AnimSpeed = -2147483648",
-        "AnimSpeed = -2147483600",
-        "AnimSpeed = -99999999999",
-        "AnimSpeed = -99999999999999999999999",
-        "AnimSpeed = 2147483647",
-        "AnimSpeed = 99999999999999999999999",
+        "AnimSpeed = -2147483648",  "AnimSpeed = -2147483600",
+        "AnimSpeed = -99999999999", "AnimSpeed = -99999999999999999999999",
+        "AnimSpeed = 2147483647",   "AnimSpeed = 99999999999999999999999",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -410,7 +407,7 @@ TEST(AnimSpeedFromFileValue, FiftyThreeMinusTheValueNeverBelowOne) {
     };
     const Case cases[] = {{43, 10}, {50, 2}, {51, 2}, {900, 2}, {49, 4}, {0, 53}, {-7, 60}};
     for (const Case& c : cases) EXPECT_EQ(animSpeedFromFileValue(c.value), c.expected) << c.value;
-    const long long huge[] = {INT_MIN, static_cast<long long>(INT_MIN) - 1, -2147483600LL, LLONG_MIN, INT_MAX,
+    const long long huge[] = {INT_MIN,  static_cast<long long>(INT_MIN) - 1, -2147483600LL, LLONG_MIN, INT_MAX,
                               LLONG_MAX};
     for (long long v : huge) EXPECT_GE(animSpeedFromFileValue(v), 1) << v;
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-const char* const files[SoundCount] = {"heal",     "hurt",    "jump",    "bump",  "menu",
-                                       "select",   "place",   "checkpoint", "slowdown", "speedup",
-                                       "explode",  "powerup", "pong1",   "life",  "push"};
+const char* const files[SoundCount] = {"heal",    "hurt",    "jump",       "bump",     "menu",
+                                       "select",  "place",   "checkpoint", "slowdown", "speedup",
+                                       "explode", "powerup", "pong1",      "life",     "push"};
 
 class SoundTest : public EmptyDirTest {
 protected:
@@ -166,10 +166,8 @@ TEST_F(SoundTest, MissingLastFileKeepsTheOthers) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "One or more sound files not found.\n");
     mixerOpen = true;
     for (int i = 0; i < SoundCount; ++i) {
-        if (i == SndLife)
-            EXPECT_EQ(soundTable[i], nullptr);
-        else
-            EXPECT_NE(soundTable[i], nullptr) << files[i];
+        if (i == SndLife) EXPECT_EQ(soundTable[i], nullptr);
+        else EXPECT_NE(soundTable[i], nullptr) << files[i];
     }
 }
 

@@ -19,25 +19,16 @@ int wrappedRow(const GlyphCell& g) {
 
 TEST(GlyphCell, CellsOfTheGridAndBeyond) {
     struct Case {
-        int code;  // the byte, taken as a signed 8-bit character
+        int code;                   // the byte, taken as a signed 8-bit character
         int column, row;            // truncating arithmetic of code - 32
         int shownColumn, shownRow;  // the cell the repeat wrap shows
     };
     const Case cases[] = {
-        {' ', 0, 0, 0, 0},
-        {'!', 1, 0, 1, 0},
-        {'/', 15, 0, 15, 0},
-        {'0', 0, 1, 0, 1},
-        {'A', 1, 2, 1, 2},
-        {'p', 0, 5, 0, 5},
-        {127, 15, 5, 15, 5},
-        {'\t', -7, -1, 9, 7},
-        {'\n', -6, -1, 10, 7},
-        {'\r', -3, -1, 13, 7},
-        {0, 0, -2, 0, 6},
-        {128, 0, -10, 0, 6},   // -128 - 32 = -160
-        {200, -8, -5, 8, 3},   // -56 - 32 = -88
-        {255, -1, -2, 15, 6},  // -1 - 32 = -33
+        {' ', 0, 0, 0, 0},     {'!', 1, 0, 1, 0},     {'/', 15, 0, 15, 0}, {'0', 0, 1, 0, 1},
+        {'A', 1, 2, 1, 2},     {'p', 0, 5, 0, 5},     {127, 15, 5, 15, 5}, {'\t', -7, -1, 9, 7},
+        {'\n', -6, -1, 10, 7}, {'\r', -3, -1, 13, 7}, {0, 0, -2, 0, 6},    {128, 0, -10, 0, 6},  // -128 - 32 = -160
+        {200, -8, -5, 8, 3},                                                                     // -56 - 32 = -88
+        {255, -1, -2, 15, 6},                                                                    // -1 - 32 = -33
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

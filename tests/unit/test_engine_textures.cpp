@@ -1,7 +1,7 @@
 // Texture styles, the frame pick rule and the conversion of images to RGBA.
 #include <SDL/SDL.h>
-#include <dirent.h>
 #include <SDL/SDL_image.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,11 +120,23 @@ TEST_F(FramePickTest, FramesChangeEveryAnimSpeedStepsAndRepeat) {
         int frames, animSpeed, tick, expected;
     };
     const Case cases[] = {
-        {4, 10, 0, 0},   {4, 10, 9, 0},   {4, 10, 10, 1}, {4, 10, 29, 2}, {4, 10, 39, 3},
-        {4, 10, 40, 0},  {4, 10, 401, 0}, {11, 2, 21, 10}, {11, 2, 22, 0}, {1, 10, 77, 0},
-        {0, 10, 55, 0},  {0, 1, 3, 0},    {3, 53, 106, 2}, {3, 1, 5, 2},
+        {4, 10, 0, 0},
+        {4, 10, 9, 0},
+        {4, 10, 10, 1},
+        {4, 10, 29, 2},
+        {4, 10, 39, 3},
+        {4, 10, 40, 0},
+        {4, 10, 401, 0},
+        {11, 2, 21, 10},
+        {11, 2, 22, 0},
+        {1, 10, 77, 0},
+        {0, 10, 55, 0},
+        {0, 1, 3, 0},
+        {3, 53, 106, 2},
+        {3, 1, 5, 2},
         // A divisor below 1 is taken as 1.
-        {4, 0, 5, 1},    {4, -3, 6, 2},
+        {4, 0, 5, 1},
+        {4, -3, 6, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frames " << c.frames << " speed " << c.animSpeed << " tick " << c.tick);
@@ -146,10 +158,10 @@ TEST_F(FramePickTest, EachEntryUsesItsOwnFrameCount) {
 
 TEST(TextureNames, FixedTableOfThirtyEight) {
     const char* const expected[TextureCount] = {
-        "tex0",   "tex1",  "tex2",   "tex3",     "tex4",      "tex5",   "tex6",   "tex7",   "tex8",   "menu00",
-        "menu01", "menu02", "menu03", "menu04",  "menu05",    "tex9",   "lev03",  "lev04",  "lev01",  "lev02",
-        "tex10",  "tex11", "efx01",  "space1",   "menu06",    "spacemenu", "tex12", "gui",  "space2", "powerups",
-        "wall",   "shield", "single", "checkp",  "space3",    "space4", "lev05",  "tex13"};
+        "tex0",   "tex1",   "tex2",   "tex3",   "tex4",   "tex5",      "tex6",  "tex7",  "tex8",   "menu00",
+        "menu01", "menu02", "menu03", "menu04", "menu05", "tex9",      "lev03", "lev04", "lev01",  "lev02",
+        "tex10",  "tex11",  "efx01",  "space1", "menu06", "spacemenu", "tex12", "gui",   "space2", "powerups",
+        "wall",   "shield", "single", "checkp", "space3", "space4",    "lev05", "tex13"};
     const std::set<int> style = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 20, 21, 26, 30, 32, 33, 37};
     for (int i = 0; i < TextureCount; ++i) {
         EXPECT_STREQ(textureNames[i], expected[i]) << i;
@@ -188,18 +200,19 @@ struct PngCase {
     const char* name;
     fixture::PngColour colour;
     int depth;
-    std::string rows;     // 3 x 2 pixels
+    std::string rows;  // 3 x 2 pixels
     std::string palette;
     std::string expected[6];
 };
 
 TEST_F(ConvertTest, StoredFormatsBecomePackedRGBA) {
     const std::string grey = std::string("\x00\x40\xff", 3) + std::string("\x80\x10\x20", 3);
-    const std::string greyAlpha = std::string("\x10\x00\x20\x80\x30\xff", 6) + std::string("\x40\x11\x50\x22\x60\x33", 6);
+    const std::string greyAlpha =
+        std::string("\x10\x00\x20\x80\x30\xff", 6) + std::string("\x40\x11\x50\x22\x60\x33", 6);
     const std::string pal = std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x12\x34\x56", 12);
     const std::string palRows = std::string("\x00\x01\x02", 3) + std::string("\x03\x02\x01", 3);
-    const std::string rgb = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9) +
-                            std::string("\xa1\xa2\xa3\xb4\xb5\xb6\xc7\xc8\xc9", 9);
+    const std::string rgb =
+        std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9) + std::string("\xa1\xa2\xa3\xb4\xb5\xb6\xc7\xc8\xc9", 9);
     std::string rgb16;
     for (unsigned char c : rgb) {
         rgb16.push_back(static_cast<char>(c));
@@ -208,22 +221,46 @@ TEST_F(ConvertTest, StoredFormatsBecomePackedRGBA) {
     const std::string rgbaRows = std::string("\x01\x02\x03\x00\x04\x05\x06\x40\x07\x08\x09\xff", 12) +
                                  std::string("\xa1\xa2\xa3\x10\xb4\xb5\xb6\x20\xc7\xc8\xc9\x30", 12);
     const PngCase cases[] = {
-        {"grey", fixture::Grey, 8, grey, "",
+        {"grey",
+         fixture::Grey,
+         8,
+         grey,
+         "",
          {rgba(0, 0, 0, 255), rgba(0x40, 0x40, 0x40, 255), rgba(255, 255, 255, 255), rgba(0x80, 0x80, 0x80, 255),
           rgba(0x10, 0x10, 0x10, 255), rgba(0x20, 0x20, 0x20, 255)}},
-        {"grey with alpha", fixture::GreyAlpha, 8, greyAlpha, "",
+        {"grey with alpha",
+         fixture::GreyAlpha,
+         8,
+         greyAlpha,
+         "",
          {rgba(0x10, 0x10, 0x10, 0), rgba(0x20, 0x20, 0x20, 0x80), rgba(0x30, 0x30, 0x30, 255),
           rgba(0x40, 0x40, 0x40, 0x11), rgba(0x50, 0x50, 0x50, 0x22), rgba(0x60, 0x60, 0x60, 0x33)}},
-        {"paletted", fixture::Palette, 8, palRows, pal,
+        {"paletted",
+         fixture::Palette,
+         8,
+         palRows,
+         pal,
          {rgba(255, 0, 0, 255), rgba(0, 255, 0, 255), rgba(0, 0, 255, 255), rgba(0x12, 0x34, 0x56, 255),
           rgba(0, 0, 255, 255), rgba(0, 255, 0, 255)}},
-        {"24-bit", fixture::RGB, 8, rgb, "",
+        {"24-bit",
+         fixture::RGB,
+         8,
+         rgb,
+         "",
          {rgba(1, 2, 3, 255), rgba(4, 5, 6, 255), rgba(7, 8, 9, 255), rgba(0xa1, 0xa2, 0xa3, 255),
           rgba(0xb4, 0xb5, 0xb6, 255), rgba(0xc7, 0xc8, 0xc9, 255)}},
-        {"48-bit", fixture::RGB, 16, rgb16, "",
+        {"48-bit",
+         fixture::RGB,
+         16,
+         rgb16,
+         "",
          {rgba(1, 2, 3, 255), rgba(4, 5, 6, 255), rgba(7, 8, 9, 255), rgba(0xa1, 0xa2, 0xa3, 255),
           rgba(0xb4, 0xb5, 0xb6, 255), rgba(0xc7, 0xc8, 0xc9, 255)}},
-        {"32-bit", fixture::RGBA, 8, rgbaRows, "",
+        {"32-bit",
+         fixture::RGBA,
+         8,
+         rgbaRows,
+         "",
          {rgba(1, 2, 3, 0), rgba(4, 5, 6, 0x40), rgba(7, 8, 9, 255), rgba(0xa1, 0xa2, 0xa3, 0x10),
           rgba(0xb4, 0xb5, 0xb6, 0x20), rgba(0xc7, 0xc8, 0xc9, 0x30)}},
     };
@@ -267,8 +304,8 @@ TEST_F(ConvertTest, SixteenBitSurfaceBecomesRGBA) {
 TEST_F(ConvertTest, OtherByteOrderWithPaddedRowsBecomesPackedRGBA) {
     // 32 bits in another byte order, with rows of 16 bytes for 3 pixels.
     std::vector<Uint32> buffer(8, 0xdeadbeefu);
-    SDL_Surface* s = SDL_CreateRGBSurfaceFrom(buffer.data(), 3, 2, 32, 16, 0x0000ff00, 0x00ff0000, 0xff000000,
-                                              0x000000ff);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceFrom(buffer.data(), 3, 2, 32, 16, 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff);
     ASSERT_NE(s, nullptr);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)

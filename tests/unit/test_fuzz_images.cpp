@@ -26,27 +26,22 @@ std::vector<Uint8> rgbaBytes(SDL_Surface* s) {
 
 struct ImageCase {
     const char* file;
-    int storedBitsPerPixel;  // what SDL_image hands over
-    std::vector<Uint8> rgba; // 3 x 2 pixels, row by row
+    int storedBitsPerPixel;   // what SDL_image hands over
+    std::vector<Uint8> rgba;  // 3 x 2 pixels, row by row
 };
 
 const std::vector<ImageCase> imageCases = {
-    {"grey8.png", 8,
-     {0x00, 0x00, 0x00, 255, 0x80, 0x80, 0x80, 255, 0xff, 0xff, 0xff, 255,
-      0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 255, 0x30, 0x30, 0x30, 255}},
+    {"grey8.png", 8, {0x00, 0x00, 0x00, 255, 0x80, 0x80, 0x80, 255, 0xff, 0xff, 0xff, 255,
+                      0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 255, 0x30, 0x30, 0x30, 255}},
     // Index 2 is the one transparent entry of the palette.
-    {"palette8.png", 8,
-     {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 0,
-      10, 20, 30, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
-    {"rgb24.png", 24,
-     {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-      1, 2, 3, 255, 200, 100, 50, 255, 255, 255, 255, 255}},
-    {"rgb16.png", 24,
-     {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-      1, 2, 3, 255, 200, 100, 50, 255, 255, 255, 255, 255}},
-    {"rgba32.png", 32,
-     {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-      1, 2, 3, 1, 200, 100, 50, 254, 255, 255, 255, 77}},
+    {"palette8.png", 8, {255, 0,  0,  255, 0,   255, 0, 255, 0, 0,   255, 0,
+                         10,  20, 30, 255, 255, 0,   0, 255, 0, 255, 0,   255}},
+    {"rgb24.png", 24, {255, 0, 0, 255, 0,   255, 0,  255, 0,   0,   255, 255,
+                       1,   2, 3, 255, 200, 100, 50, 255, 255, 255, 255, 255}},
+    {"rgb16.png", 24, {255, 0, 0, 255, 0,   255, 0,  255, 0,   0,   255, 255,
+                       1,   2, 3, 255, 200, 100, 50, 255, 255, 255, 255, 255}},
+    {"rgba32.png", 32, {255, 0, 0, 255, 0,   255, 0,  128, 0,   0,   255, 0,
+                        1,   2, 3, 1,   200, 100, 50, 254, 255, 255, 255, 77}},
 };
 
 TEST(TextureConversion, StoredFormatsBecomePackedRGBA) {

@@ -18,7 +18,8 @@ std::string le32(uint32_t v) {
     return s;
 }
 
-std::string storedRecord(const std::string& name, uint32_t ms, int32_t medal, const std::string& holder, int64_t tag = 10) {
+std::string storedRecord(const std::string& name, uint32_t ms, int32_t medal, const std::string& holder,
+                         int64_t tag = 10) {
     std::string r(112, '\0');
     r.replace(0, std::min<size_t>(name.size(), 64), name.substr(0, 64));
     for (int i = 0; i < 8; ++i) r[64 + i] = static_cast<char>(static_cast<uint64_t>(tag) >> (8 * i));
@@ -85,7 +86,8 @@ TEST_F(RecordFileSurvival, ListedRecordsOutliveABadFileAndTheNextSave) {
         {"garbage records between good ones: a name without terminator, a wrong tag",
          le32(4) + std::string(112, 'a') + a + storedRecord("b.slv", 5, 0, "Tag", 11) + c,
          {{"a.slv", 11000, 0, "Ana"}, noRecord("b.slv"), {"c.slv", 33000, 2, "Cy"}}},
-        {"bytes after the last record", le32(1) + b + "trailing junk",
+        {"bytes after the last record",
+         le32(1) + b + "trailing junk",
          {noRecord("a.slv"), {"b.slv", 22000, 1, "Bo"}, noRecord("c.slv")}},
     };
     for (const FileCase& c : cases) {

@@ -44,9 +44,14 @@ protected:
 }  // namespace
 
 TEST_F(Ghosts, PathRule) {
-    struct Case { const char* level; const char* ghost; };
-    const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"}, {"maps/a.b.slv", "maps/a.gho"},
-                          {"maps/a.c.slv", "maps/a.gho"},     {"maps/ra-loop.slv.bak", "maps/ra-loop.gho"}};
+    struct Case {
+        const char* level;
+        const char* ghost;
+    };
+    const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"},
+                          {"maps/a.b.slv", "maps/a.gho"},
+                          {"maps/a.c.slv", "maps/a.gho"},
+                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho"}};
     for (const Case& c : cases) {
         char out[128];
         ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out));
@@ -69,7 +74,7 @@ TEST_F(Ghosts, HundredStepRunSavesSeventeenSamples) {
     std::string bytes = vt::readFile("maps/jump.gho");
     ASSERT_EQ(bytes.size(), 208u);
     EXPECT_EQ(bytes.substr(0, 4), le32(17));
-    EXPECT_EQ(bytes.substr(4 + 8, 4), le32(510));               // sample 0: after the start step
+    EXPECT_EQ(bytes.substr(4 + 8, 4), le32(510));                  // sample 0: after the start step
     EXPECT_EQ(bytes.substr(4 + 12 * 16 + 8, 4), le32(500 + 960));  // sample 16: 96 steps in
 
     loadGhost("maps/jump.slv");
@@ -101,7 +106,11 @@ TEST_F(Ghosts, PlaybackInterpolatesAndHoldsTheLastSample) {
 }
 
 TEST_F(Ghosts, SamplesFarApartInterpolateWithoutOverflow) {
-    struct Case { int32_t s0, s1; double t; int32_t expected; };
+    struct Case {
+        int32_t s0, s1;
+        double t;
+        int32_t expected;
+    };
     const Case cases[] = {
         {-2000000000, 2000000000, 0.5, 0},
         {2000000000, -2000000000, 0.5, 0},
@@ -146,7 +155,10 @@ TEST_F(Ghosts, RecordingGrowsAndStopsAtTheCap) {
 
 TEST_F(Ghosts, CorruptFilesAreNotLoaded) {
     const std::vector<GhostSample> two = {{1, 2, 3}, {4, 5, 6}};
-    struct Case { const char* what; std::string bytes; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"empty file", ""},
         {"short count", std::string("\x02\x00", 2)},

@@ -14,7 +14,6 @@ namespace {
 
 using vt::StandInScreen;
 
-
 // The entry whose block faces the viewer at a carousel angle.
 int facingEntry(int angle) { return (((-angle / 60) % 6) + 6) % 6; }
 
@@ -80,10 +79,7 @@ TEST_F(MenuTest, TurningTable) {
         {"two turns to the right", {R, -12, R, -12}, 2, -120},
         {"Left from entry 5 comes back to 0", {L, -12, R, -12}, 0, 0},
         {"Left all the way round", {L, -12, L, -12, L, -12, L, -12, L, -12, L, -12}, 0, 360},
-        {"Right all the way round and one more",
-         {R, -12, R, -12, R, -12, R, -12, R, -12, R, -12, R, -12},
-         1,
-         -420},
+        {"Right all the way round and one more", {R, -12, R, -12, R, -12, R, -12, R, -12, R, -12, R, -12}, 1, -420},
         {"reversal after two entries", {R, -12, R, -5, L, -5}, 1, -60},
         {"reversal of a reversal", {R, -3, L, -1, R, -10}, 1, -60},
     };
@@ -110,7 +106,7 @@ TEST_F(MenuTest, ReversalMayStandOffTheCarouselInBetween) {
     steps(3);
     press(SDLK_RIGHT);
     EXPECT_EQ(menu.selectedEntry, -1);  // corrected first, back to 0 on arrival
-    EXPECT_EQ(press(SDLK_RETURN), 0);    // nothing to open
+    EXPECT_EQ(press(SDLK_RETURN), 0);   // nothing to open
     EXPECT_EQ(enteredCount(), 0);
     EXPECT_EQ(currentScreen, &menu);
     steps(3);
@@ -185,14 +181,10 @@ TEST_F(MenuTest, StepThreshold) {
         int angle;  // after the frames, with a turn to the right under way
         int counter;
     } cases[] = {
-        {{20}, 0, 20},
-        {{21}, -5, 0},
-        {{10, 10}, 0, 20},
-        {{10, 11}, -5, 0},
-        {{50}, -5, 8},       // at most one step per update, the rest mod 21
-        {{2500}, -5, 1},     // a long start-up still takes one step
-        {{50, 12}, -5, 20},
-        {{50, 12, 1}, -10, 0},
+        {{20}, 0, 20},      {{21}, -5, 0},         {{10, 10}, 0, 20},
+        {{10, 11}, -5, 0},  {{50}, -5, 8},  // at most one step per update, the rest mod 21
+        {{2500}, -5, 1},                    // a long start-up still takes one step
+        {{50, 12}, -5, 20}, {{50, 12, 1}, -10, 0},
     };
     for (const auto& c : cases) {
         menu = Menu();

@@ -68,12 +68,23 @@ TEST_F(OptionsTest, KeyBindingTable) {
         {"Return m on Forward, Player 2 column", 1, 2, {SDLK_RETURN, 'm'}, SetForward1, 'm', 1, false},
         {"Down bound to Jump2 also moves the row", 5, 1, {SDLK_RETURN, SDLK_DOWN}, SetJump2, SDLK_DOWN, 6, false},
         {"Up bound to Use1 also moves the row", 7, 2, {SDLK_RETURN, SDLK_UP}, SetUse1, SDLK_UP, 6, false},
-        {"Right while waiting is bound, not a column change", 3, 1, {SDLK_RETURN, SDLK_RIGHT}, SetRight2,
-         SDLK_RIGHT, 3, false},
-        {"Return while waiting keeps waiting", 2, 1, {SDLK_RETURN, SDLK_RETURN}, SetBackward2,
-         defaultSettings[SetBackward2], 2, true},
-        {"Return, Return, then a key binds it", 2, 2, {SDLK_RETURN, SDLK_RETURN, 'x'}, SetBackward1, 'x', 2,
+        {"Right while waiting is bound, not a column change",
+         3,
+         1,
+         {SDLK_RETURN, SDLK_RIGHT},
+         SetRight2,
+         SDLK_RIGHT,
+         3,
          false},
+        {"Return while waiting keeps waiting",
+         2,
+         1,
+         {SDLK_RETURN, SDLK_RETURN},
+         SetBackward2,
+         defaultSettings[SetBackward2],
+         2,
+         true},
+        {"Return, Return, then a key binds it", 2, 2, {SDLK_RETURN, SDLK_RETURN, 'x'}, SetBackward1, 'x', 2, false},
         {"Tab is bound like any key, no console", 4, 1, {SDLK_RETURN, SDLK_TAB}, SetLeft2, SDLK_TAB, 4, false},
     };
     for (const Case& c : cases) {
@@ -206,14 +217,13 @@ TEST_F(OptionsTest, KeyNames) {
         int symbol;
         const char* name;
     } cases[] = {
-        {8, "backspace"},  {13, "return"},   {32, "space"},    {48, "0"},        {53, "5"},
-        {57, "9"},         {97, "a"},        {109, "m"},       {122, "z"},       {256, "KP_0"},
-        {257, "KP_1"},     {258, "KP_DOWN"}, {259, "KP_3"},    {260, "KP_LEFT"}, {261, "KP_5"},
-        {262, "KP_RIGHT"}, {263, "KP_7"},    {264, "KP_UP"},   {265, "KP_9"},    {271, "KP_RETURN"},
-        {273, "up"},       {274, "down"},    {275, "right"},   {276, "left"},    {303, "rshift"},
-        {304, "lshift"},   {305, "rctrl"},   {306, "lctrl"},   {0, "key0"},      {9, "key9"},
-        {27, "key27"},     {47, "key47"},    {58, "key58"},    {65, "key65"},    {96, "key96"},
-        {123, "key123"},   {266, "key266"},  {272, "key272"},  {277, "key277"},  {-1, "key-1"},
+        {8, "backspace"}, {13, "return"},     {32, "space"},   {48, "0"},         {53, "5"},      {57, "9"},
+        {97, "a"},        {109, "m"},         {122, "z"},      {256, "KP_0"},     {257, "KP_1"},  {258, "KP_DOWN"},
+        {259, "KP_3"},    {260, "KP_LEFT"},   {261, "KP_5"},   {262, "KP_RIGHT"}, {263, "KP_7"},  {264, "KP_UP"},
+        {265, "KP_9"},    {271, "KP_RETURN"}, {273, "up"},     {274, "down"},     {275, "right"}, {276, "left"},
+        {303, "rshift"},  {304, "lshift"},    {305, "rctrl"},  {306, "lctrl"},    {0, "key0"},    {9, "key9"},
+        {27, "key27"},    {47, "key47"},      {58, "key58"},   {65, "key65"},     {96, "key96"},  {123, "key123"},
+        {266, "key266"},  {272, "key272"},    {277, "key277"}, {-1, "key-1"},
     };
     for (const auto& c : cases) EXPECT_STREQ(options.keyName(c.symbol), c.name) << c.symbol;
     // Digits, letters and unnamed keys share one buffer: valid until the next call.

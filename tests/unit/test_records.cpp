@@ -61,8 +61,9 @@ TEST_F(Records, ScanFiltersAndSortsBySignedBytes) {
     makeMaps({"b.slv.bak", "ca-duel.slv", "s-01.slv", "ra-loop.slv", "notes.txt", "a.slv", "Zed.slv", "abc.slv",
               "ab.slv.old", "ab.slv", "\xc3\xa9t\xc3\xa9.slv", longName});
     ASSERT_EQ(scanMaps(), 9);
-    std::vector<std::string> expected = {"\xc3\xa9t\xc3\xa9.slv", "Zed.slv", "a.slv", "ab.slv", "ab.slv.old",
-                                         "abc.slv", "b.slv.bak", longName.substr(0, 63), "ra-loop.slv"};
+    std::vector<std::string> expected = {
+        "\xc3\xa9t\xc3\xa9.slv", "Zed.slv",    "a.slv", "ab.slv", "ab.slv.old", "abc.slv", "b.slv.bak",
+        longName.substr(0, 63),  "ra-loop.slv"};
     EXPECT_EQ(listed(), expected);
     for (int i = 0; i < mapCount; ++i) EXPECT_EQ(mapRecords[i].tag, 10);
 }
@@ -80,7 +81,11 @@ TEST_F(Records, ScanWithoutFolderOrMaps) {
 }
 
 TEST_F(Records, NameOrder) {
-    struct Case { const char* a; const char* b; bool before; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool before;
+    };
     const Case cases[] = {
         {"Zed.slv", "abc.slv", true}, {"ab.slv", "ab.slv.old", true}, {"ab.slv.old", "ab.slv", false},
         {"a.slv", "a.slv", false},    {"\xe9.slv", "a.slv", true},    {"a", "a\xe9", true},
@@ -126,10 +131,9 @@ TEST_F(Records, StoredRecordsApplyByNameAndTag) {
     // More stored records than listed maps; b's record lies beyond the first
     // two, a tag-9 record for a is ignored, and a record of a vanished map is
     // skipped.
-    vt::writeFile("highscore.hsc", le32(4) + storedRecord("a.slv", 9, 1000, 0, "Wrong") +
-                                       storedRecord("gone.slv", 10, 2000, 0, "Old") +
-                                       storedRecord("x.slv", 10, 3000, 0, "X") +
-                                       storedRecord("b.slv", 10, 4000, 2, "Bea"));
+    vt::writeFile("highscore.hsc",
+                  le32(4) + storedRecord("a.slv", 9, 1000, 0, "Wrong") + storedRecord("gone.slv", 10, 2000, 0, "Old") +
+                      storedRecord("x.slv", 10, 3000, 0, "X") + storedRecord("b.slv", 10, 4000, 2, "Bea"));
     scanMaps();
     loadRecords();
     EXPECT_STREQ(mapRecords[0].holder, "Trevask");
@@ -154,7 +158,8 @@ TEST_F(Records, TruncatedAndOversizedCounts) {
     EXPECT_EQ(mapRecords[0].recordTimeMs, 1234u);
     EXPECT_STREQ(mapRecords[1].holder, "Trevask");
     // Too short for a count, or a negative count: defaults only.
-    for (const std::string& bad : {std::string("\x01\x00", 2), le32(0xffffffffu) + storedRecord("a.slv", 10, 1, 0, "N")}) {
+    for (const std::string& bad :
+         {std::string("\x01\x00", 2), le32(0xffffffffu) + storedRecord("a.slv", 10, 1, 0, "N")}) {
         vt::writeFile("highscore.hsc", bad);
         loadRecords();
         EXPECT_EQ(mapRecords[0].recordTimeMs, 999999u);

@@ -25,11 +25,12 @@
 namespace {
 // The level fixtures, built once by the level builder from these descriptions.
 const char* const Fixtures[][2] = {
-    {"flat", "medals 30000 40000 50000\n"
-             "block plain 1000 0 0 3001 500 20000\n"
-             "block plain 1000 0 20000 3001 500 20000 start move end=3000,0,20000 period=2\n"
-             "block hurt 1000 0 40000 3001 500 20000 start target=heal\n"
-             "block goal 1000 0 60000 3001 500 4000\n"},
+    {"flat",
+     "medals 30000 40000 50000\n"
+     "block plain 1000 0 0 3001 500 20000\n"
+     "block plain 1000 0 20000 3001 500 20000 start move end=3000,0,20000 period=2\n"
+     "block hurt 1000 0 40000 3001 500 20000 start target=heal\n"
+     "block goal 1000 0 60000 3001 500 4000\n"},
     {"speedstart", "block speed 1500 0 0 3000 500 60000\nblock goal 1500 0 60000 3000 500 4000\n"},
     {"goalstart", "block goal 1500 0 0 3000 500 4000\n"},
     {"ledge", "block plain 1500 0 0 3000 500 2000\n"},
@@ -113,10 +114,10 @@ TEST_F(TimeAttackTest, MissingLevelKeepsTheOldOneAndSaysSoExactly) {
 TEST_F(TimeAttackTest, EmptyOrMalformedLevelsAreRefusedAndKeepTheOldOne) {
     play("flat");
     const std::string cases[] = {
-        le32(0),                                    // count 0, no medal header
+        le32(0),                                           // count 0, no medal header
         le32(-1) + le32(1) + le32(2) + le32(3) + le32(0),  // count 0 after the medal times
-        le32(-5),                                   // a negative count
-        le32(3) + std::string(64, '\0'),            // a count the file can't hold
+        le32(-5),                                          // a negative count
+        le32(3) + std::string(64, '\0'),                   // a count the file can't hold
     };
     for (const std::string& bytes : cases) {
         vt::writeFile("maps/bad.slv", bytes);
@@ -274,7 +275,11 @@ TEST_F(TimeAttackTest, CrashLogsAndHurtDeathDoesNot) {
 }
 
 TEST_F(TimeAttackTest, RecordOnlyWhenStrictlyFaster) {
-    struct Case { uint32_t total; uint32_t record; bool newRecord; };
+    struct Case {
+        uint32_t total;
+        uint32_t record;
+        bool newRecord;
+    };
     const Case cases[] = {{59999, 60000, true}, {60000, 60000, false}, {60001, 60000, false}, {1, 999999, true}};
     for (const Case& c : cases) {
         play("flat");
