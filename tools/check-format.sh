@@ -1,31 +1,34 @@
 #!/bin/bash
-# Fails when lines that a change touches are not formatted as .clang-format
-# says. Only the lines that differ from the base are checked: the check
-# passes on a tree that was never formatted as a whole, and does nothing when
-# nothing changed.
-#   bash tools/check-format.sh [base]
-# base is a commit; by default the commit where HEAD leaves main (HEAD itself
-# on main), so a branch is checked for what it changes, uncommitted changes
-# included.
-set -e
+# Fails when a tracked C++ file (.cpp, .h) of the work tree is not formatted
+# as .clang-format says, or when clang-format-14 is missing. Checks the whole
+# tree, on every branch and on main, uncommitted changes included.
+#   bash tools/check-format.sh
+set -u
 cd "$(dirname "$0")/.."
-base=${1:-}
-if [ -z "$base" ]; then
-  if git rev-parse -q --verify main >/dev/null; then
-    base=$(git merge-base HEAD main)
-  else
-    base=HEAD
-  fi
+formatter=clang-format-14
+if ! command -v "$formatter" >/dev/null; then
+  echo "format: $formatter is missing (bash tools/install-deps.sh installs it)" >&2
+  exit 1
 fi
-out=$(git clang-format-14 --binary clang-format-14 --extensions cpp,h --diff "$base" -- 2>&1) || true
-case "$out" in
-  diff*)
-    echo "$out"
-    echo "Lines changed since $(git rev-parse --short "$base") are not formatted: apply the diff above" \
-      "(git clang-format-14 --binary clang-format-14 --extensions cpp,h $base)."
-    exit 1
-    ;;
-  *)
-    echo "format: ${out:-nothing to check}"
-    ;;
-esac
+files=()
+while IFS= read -r -d '' f; do
+  [ -f "$f" ] && files+=("$f")
+done < <(git ls-files -z -- '*.cpp' '*.h')
+if [ ${#files[@]} -eq 0 ]; then
+  echo "format: no C++ files found (not a git work tree?)" >&2
+  exit 1
+fi
+tmp=$(mktemp)
+trap 'rm -f "$tmp"' EXIT
+bad=()
+for f in "${files[@]}"; do
+  "$formatter" --style=file "$f" >"$tmp" || { echo "format: $formatter failed on $f" >&2; exit 1; }
+  cmp -s "$tmp" "$f" || { bad+=("$f"); diff -u "$f" "$tmp" | head -n 40; }
+done
+if [ ${#bad[@]} -gt 0 ]; then
+  echo "format: ${#bad[@]} of ${#files[@]} C++ files are not formatted as .clang-format says:" >&2
+  printf '  %s\n' "${bad[@]}" >&2
+  echo "format: apply with $formatter -i FILE..." >&2
+  exit 1
+fi
+echo "format: all ${#files[@]} C++ files formatted as .clang-format says"

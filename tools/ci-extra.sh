@@ -1,9 +1,9 @@
 #!/bin/bash
-# CI steps beyond the tests: the format of the changed lines, every file
+# CI steps beyond the tests: the format of every C++ file, every file
 # reader's fuzz target for about a minute each, and the benchmark's short run.
 set -e
 cd "$(dirname "$0")/.."
-# The lines this branch changes follow .clang-format (nothing to check on main).
+# Every tracked C++ file follows .clang-format.
 bash tools/check-format.sh
 bash tools/fuzz.sh 60
 # The benchmark in its short mode: only that it still runs, no times asserted.

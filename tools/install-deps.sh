@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config python3
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   googletest libgtest-dev
-  xvfb xauth xdotool imagemagick x11-utils clang-format-14 strace e2fsprogs)
+  xvfb xauth xdotool git imagemagick x11-utils clang-format-14 strace e2fsprogs)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
   shift
