@@ -31,15 +31,22 @@ cp "$GHOST" "$WORK/ghost.before"
 chmod 200 "$RECORDS"
 
 # Root reads any file: the program then runs as nobody, in a folder it may
-# write, with a copy of the display's key it may read.
+# write, with a copy of the display's key it may read where there is one
+# (xvfb-run makes one; a plain Xvfb started without -auth has none and lets
+# every local client in).
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$WORK"
     chown -R nobody:nogroup "$WORK/game"
-    cp "${XAUTHORITY:?xvfb-run sets it}" "$WORK/xauth"
-    chown nobody:nogroup "$WORK/xauth"
-    chmod 600 "$WORK/xauth"
-    export XAUTHORITY="$WORK/xauth"
+    key_file=${XAUTHORITY:-${HOME:-/root}/.Xauthority}
+    if [ -f "$key_file" ]; then
+        cp "$key_file" "$WORK/xauth"
+        chown nobody:nogroup "$WORK/xauth"
+        chmod 600 "$WORK/xauth"
+        export XAUTHORITY="$WORK/xauth"
+    else
+        unset XAUTHORITY
+    fi
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
