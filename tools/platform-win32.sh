@@ -101,6 +101,11 @@ build_sdl_mixer() {
     --disable-music-mod-modplug --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi \
     --disable-music-fluidsynth-midi --disable-music-ogg --disable-music-flac --disable-music-mp3 \
     --disable-music-mp3-mad-gpl --disable-smpegtest
+  # The library's target leaves out the rule that makes build/, and its
+  # resource (windres, no libtool) is written straight into build/: the folder
+  # is made first, or a parallel make may run windres before any compile has
+  # made it.
+  mkdir -p build
   make -j"$(nproc)" build/libSDL_mixer.la >make.log 2>&1 || { tail -n 30 make.log >&2; return 1; }
   make install-hdrs install-lib >install.log 2>&1
 }
