@@ -127,8 +127,12 @@ in_namespaces() {
     bash -c 'read -r _ <"$0"; exec "$@"' "$gate" "$@" &
   pid=$!
   me=$(readlink /proc/self/ns/user)
-  for ((i = 0; i < 1000; i++)); do
+  # unshare is in its new user namespace once its own link differs. A busy
+  # machine may take long to get there: the limit is generous (5 min), and
+  # only an unshare that ended stops the wait sooner.
+  for ((i = 0; i < 30000; i++)); do
     [ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" != "$me" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.01
   done
   # The ids are mapped from outside, as unshare's own mapping needs newuidmap.
