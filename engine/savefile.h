@@ -16,7 +16,9 @@ class SaveSteps {
 public:
     virtual ~SaveSteps() {}
     // The file at path may be replaced: it does not exist, or it may be
-    // written (a read-only file is left alone).
+    // written. A read-only file (no write bit at all, whoever runs the game,
+    // root too; on Windows its read-only attribute) is left alone, with the
+    // reason "read-only".
     virtual bool mayReplace(const char* path) = 0;
     // Creates the new file temp for writing, in place of a stale one left by
     // an earlier save that was cut off, with the permissions of target where

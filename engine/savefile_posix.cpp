@@ -16,8 +16,15 @@ namespace {
 class PosixSaveSteps : public SaveSteps {
 public:
     bool mayReplace(const char* path) override {
-        if (::access(path, W_OK) == 0 || errno == ENOENT) return true;
-        return failed();
+        struct stat info;
+        if (::stat(path, &info) != 0) return errno == ENOENT || failed();
+        // Read-only is the file's own write bits: access() says yes to root
+        // whatever they are.
+        if ((info.st_mode & 0222) == 0) {
+            reason_ = "read-only";
+            return false;
+        }
+        return ::access(path, W_OK) == 0 || failed();
     }
     bool create(const char* temp, const char* target, int* handle) override {
         // The new file takes the old one's permissions (the umask still
@@ -47,12 +54,12 @@ public:
     bool close(int handle) override { return ::close(handle) == 0 || failed(); }
     bool rename(const char* from, const char* to) override { return std::rename(from, to) == 0 || failed(); }
     void remove(const char* path) override { ::unlink(path); }
-    std::string reason() const override { return std::strerror(error_); }
+    std::string reason() const override { return reason_; }
 
 private:
-    int error_ = 0;
+    std::string reason_;
     bool failed() {
-        error_ = errno;
+        reason_ = std::strerror(errno);
         return false;
     }
 };

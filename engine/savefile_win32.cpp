@@ -19,8 +19,12 @@ namespace {
 class WindowsSaveSteps : public SaveSteps {
 public:
     bool mayReplace(const char* path) override {
-        // A read-only file refuses writing (mode 2).
+        // A file whose read-only attribute is set refuses writing (mode 2).
         if (::_access(path, 2) == 0 || errno == ENOENT) return true;
+        if (errno == EACCES) {
+            reason_ = "read-only";
+            return false;
+        }
         return failedRuntime();
     }
     bool create(const char* temp, const char* target, int* handle) override {

@@ -101,6 +101,15 @@ LineRule ruleForLine(int line) {
 
 const int LastLine = 41;
 
+// The record of the last save, while that save failed.
+struct UnsavedSettings {
+    bool held = false;
+    int entries[SettingCount];
+    int bloomWidth;
+    int bloomHeight;
+};
+UnsavedSettings unsaved;
+
 // The value two characters after the line's first '='. False when the line
 // has no '='.
 bool lineValue(const char* line, int* value) {
@@ -171,13 +180,24 @@ bool readSettingsFile() {
     return true;
 }
 
+bool restoreUnsavedSettings() {
+    if (!unsaved.held) return false;
+    std::copy(unsaved.entries, unsaved.entries + SettingCount, settings);
+    bloomWidth = unsaved.bloomWidth;
+    bloomHeight = unsaved.bloomHeight;
+    if (settings[SetStyle] < 0 || settings[SetStyle] >= styleCount) settings[SetStyle] = 0;
+    return true;
+}
+
 void Options::loadSettings() {
     row = 1;
     waitingForKey = false;
-    readSettingsFile();
+    // The file holds the player's choices only when the last save worked;
+    // either way, what the console changed since is dropped.
+    if (!restoreUnsavedSettings()) readSettingsFile();
 }
 
-void saveSettings() {
+bool saveSettings() {
     std::string text;
     char buffer[64];
     auto line = [&](const char* format, int value) {
@@ -218,6 +238,13 @@ void saveSettings() {
     line("windowed\t= %d\n", settings[SetWindowed]);
     text += "\n[SOUND]\n\n";
     line("Sounds\t\t= %d\n", settings[SetSounds]);
-    // Whole or not at all; a failure leaves the settings in memory in force.
-    saveWhole("settings.ini", text.data(), text.size());
+    // Whole or not at all; a failure leaves the settings in memory in force,
+    // also over the next entries to the options screen.
+    unsaved.held = !saveWhole("settings.ini", text.data(), text.size());
+    if (unsaved.held) {
+        std::copy(settings, settings + SettingCount, unsaved.entries);
+        unsaved.bloomWidth = bloomWidth;
+        unsaved.bloomHeight = bloomHeight;
+    }
+    return !unsaved.held;
 }

@@ -48,11 +48,19 @@ const int MaxBloomCount = 16;
 
 void setDefaultSettings();
 // Writes "settings.ini" from the record, whole or not at all (saveWhole).
-void saveSettings();
-// Reads "settings.ini" into the record (Options::loadSettings calls this and
-// also resets the options screen's row and key wait). Returns false and sets
-// the defaults when the file is missing, or is there but can't be read (then
-// no save replaces it: openToRead).
+// True when it was written. When it was not, the record as it stands is what
+// the player chose, which the file does not hold: it is kept, and
+// restoreUnsavedSettings puts it back, until a save works.
+bool saveSettings();
+// After a save that failed: the record that save held back in force (the
+// Style within the styles listed, as the reader keeps it), and true. False,
+// and nothing changed, when the last save worked or none was made.
+bool restoreUnsavedSettings();
+// Reads "settings.ini" into the record (Options::loadSettings calls this
+// when there is no unsaved record to put back, and also resets the options
+// screen's row and key wait). Returns false and sets the defaults when the
+// file is missing, or is there but can't be read (then no save replaces it:
+// openToRead).
 bool readSettingsFile();
 // The value text of a line of a text settings file: from two characters after
 // the line's first '=', or the line's end when it ends sooner. Null when the

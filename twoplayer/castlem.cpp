@@ -10,7 +10,7 @@ CastleM::~CastleM() { releaseLevel(); }
 
 void CastleM::readMultiplayerIni() {
     MultiplayerSettings s;
-    ::readMultiplayerIni(s);
+    multiplayerSettingsInForce(s);
     castleLives = s.castleLives;
     powerups = s.powerups;
     gravity = s.castleGravity;

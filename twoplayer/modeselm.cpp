@@ -97,7 +97,7 @@ void ModeSelM::scanRaceMaps() { scanNames("ra-", raceMaps, raceMapCount); }
 
 void ModeSelM::readMultiplayerIni() {
     MultiplayerSettings s;
-    ::readMultiplayerIni(s);
+    multiplayerSettingsInForce(s);
     castleLives = s.castleLives;
     powerups = s.powerups;
     castleGravity = s.castleGravity;
@@ -181,7 +181,8 @@ void ModeSelM::moveUp() {
 void ModeSelM::startMode() {
     // A tab without maps starts nothing and writes nothing.
     if (currentMapCount() <= 0) return;
-    // A file that can't be written leaves the mode to its own fallbacks.
+    // When the file can't be written, the mode plays all the same with the
+    // options chosen here (multiplayerSettingsInForce).
     writeMultiplayerIni();
     playSound(-1, SndSelect);
     switchScreen(tab == TabCastle ? ScreenCastleM : ScreenRaceM);

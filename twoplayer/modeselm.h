@@ -51,7 +51,8 @@ public:
     // (race) and contain ".slv", sorted by signed bytes.
     void scanCastleMaps();
     void scanRaceMaps();
-    // The five options from the file (lines 2, 3, 4, 7 and 8).
+    // The five options from the file (lines 2, 3, 4, 7 and 8), or those of
+    // the last save when it failed (multiplayerSettingsInForce).
     void readMultiplayerIni();
     // The five options into the file; 0, or -1 when it can't be written.
     int writeMultiplayerIni();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "engine/savefile.h"
 #include "engine/settings.h"
@@ -45,6 +47,13 @@ long long pieceValue(const char* piece, long long fallback) {
 
 int32_t within(long long value, long long lo, long long hi, int32_t otherwise) {
     return (value >= lo && value <= hi) ? static_cast<int32_t>(value) : otherwise;
+}
+
+// The settings of the last save of a file, by its path, while that save
+// failed.
+std::map<std::string, MultiplayerSettings>& unsavedSettings() {
+    static std::map<std::string, MultiplayerSettings> unsaved;
+    return unsaved;
 }
 
 }  // namespace
@@ -101,5 +110,16 @@ int writeMultiplayerIni(const MultiplayerSettings& s, const char* path) {
     char text[256];
     int length = formatMultiplayerIni(s, text, sizeof text);
     if (length < 0 || static_cast<size_t>(length) >= sizeof text) return -1;
-    return saveWhole(path, text, static_cast<size_t>(length)) ? 0 : -1;
+    if (!saveWhole(path, text, static_cast<size_t>(length))) {
+        unsavedSettings()[path] = s;
+        return -1;
+    }
+    unsavedSettings().erase(path);
+    return 0;
+}
+
+void multiplayerSettingsInForce(MultiplayerSettings& out, const char* path) {
+    const auto unsaved = unsavedSettings().find(path);
+    if (unsaved != unsavedSettings().end()) out = unsaved->second;
+    else readMultiplayerIni(out, path);
 }

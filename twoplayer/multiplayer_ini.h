@@ -39,5 +39,11 @@ bool readMultiplayerIni(MultiplayerSettings& out, const char* path = Multiplayer
 // The file's text for these settings (82 bytes for the defaults).
 int formatMultiplayerIni(const MultiplayerSettings& settings, char* out, size_t size);
 // Rewrites the file, whole or not at all (saveWhole); 0, or -1 when it was
-// not written.
+// not written. The settings of a save that failed stay in force
+// (multiplayerSettingsInForce) until a save of that file works.
 int writeMultiplayerIni(const MultiplayerSettings& settings, const char* path = MultiplayerIniFile);
+
+// The settings the two-player screens go by: those of the last save of the
+// file when it failed (the file still holds older ones), else the file's,
+// read as readMultiplayerIni reads them.
+void multiplayerSettingsInForce(MultiplayerSettings& out, const char* path = MultiplayerIniFile);

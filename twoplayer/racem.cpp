@@ -44,7 +44,7 @@ int RaceM::loadMap(const char* name) {
 
 void RaceM::readMultiplayerIni() {
     MultiplayerSettings s;
-    ::readMultiplayerIni(s);
+    multiplayerSettingsInForce(s);
     raceLives = s.raceLives;
     gravity = s.raceGravity;
 }

@@ -169,6 +169,33 @@ TEST_F(SaveFile, AFailureAtAnyStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
     EXPECT_EQ(vt::readFile("hs.hsc"), NewBytes);
 }
 
+TEST_F(SaveFile, AReadOnlyFileIsNeverReplacedWhoeverSaves) {
+    // The file's own write bits decide, also for root, whom the system
+    // lets write any file (the tests run as root here).
+    const struct {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {{0444, false}, {0400, false}, {0555, false}, {0644, true}, {0604, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        vt::writeFile("ro.ini", OldBytes);
+        ASSERT_EQ(::chmod("ro.ini", c.mode), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saveWhole("ro.ini", NewBytes.data(), NewBytes.size()), c.replaced);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(vt::readFile("ro.ini"), c.replaced ? NewBytes : OldBytes);
+        EXPECT_EQ(said,
+                  c.replaced
+                      ? ""
+                      : "Error: ro.ini was not saved: it may not be replaced (read-only); the file is as it was.\n");
+        struct stat info;
+        ASSERT_EQ(::stat("ro.ini", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+        EXPECT_EQ(folderNames("."), std::set<std::string>{"ro.ini"});
+        ASSERT_EQ(::unlink("ro.ini"), 0);
+    }
+}
+
 TEST_F(SaveFile, AFileThatCantBeReadIsNeverReplaced) {
     ReadOutcome outcome = ReadOutcome::Opened;
     EXPECT_EQ(openToRead("absent.ini", "r", &outcome), nullptr);

@@ -1,13 +1,18 @@
 // "multiplayer.ini": the writer's exact bytes, and every reader of the file
 // by line position with its fallbacks and limits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/settings.h"
+#include "support/events.h"
+#include "support/level_writer.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
+#include "twoplayer/castlem.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/multiplayer_ini.h"
 #include "twoplayer/racem.h"
@@ -212,6 +217,129 @@ TEST_F(MultiplayerIniWrite, WritesTheExactBytes) {
 TEST_F(MultiplayerIniWrite, AFileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(writeMultiplayerIni(MultiplayerSettings(), "no-such-folder/multiplayer.ini"), -1);
     EXPECT_FALSE(vt::fileExists("no-such-folder/multiplayer.ini"));
+}
+
+// The mode selection with both modes in the screen table, driven by its
+// keys; its entry is left out (the previews need a window), and what it
+// reads there is read by hand.
+class MultiplayerIniModes : public EmptyDirTest {
+protected:
+    struct Selection : ModeSelM {
+        void enter() override {}
+    };
+    vt::StandInScreens standIns;
+    Selection selection;
+    RaceM race;
+    CastleM castle;
+
+    void SetUp() override {
+        EmptyDirTest::SetUp();
+        setDefaultSettings();
+        settings[SetSounds] = 0;
+        screens[ScreenModeSelM] = &selection;
+        screens[ScreenRaceM] = &race;
+        screens[ScreenCastleM] = &castle;
+        currentScreen = &selection;
+        ASSERT_EQ(mkdir("maps", 0755), 0);
+        vt::writeMap("ra-lane.slv", {{BlockKind::Plain, 1000, 0, 1000, 3001, 500, 20000},
+                                     {BlockKind::Goal, 1000, 0, 21000, 3001, 500, 4000}});
+        vt::writeMap("ca-keep.slv", {{BlockKind::Goal, 2000, 0, 0, 4000, 500, 4000},
+                                     {BlockKind::Plain, 2000, 0, 4000, 4000, 500, 26000}});
+        selection.scanCastleMaps();
+        selection.scanRaceMaps();
+    }
+    void press(int sym) {
+        SDL_Event e = vt::keyDown(sym);
+        selection.handleEvent(e, e.key.keysym);
+    }
+    // Return on a map tab, from the Options tab.
+    void start(int tab) {
+        currentScreen = &selection;
+        while (selection.tab != tab) press(SDLK_LEFT);
+        press(SDLK_RETURN);
+    }
+    void expectRaced(const MultiplayerSettings& s) {
+        EXPECT_EQ(currentScreen, &race);
+        EXPECT_EQ(race.raceLives, s.raceLives);
+        EXPECT_EQ(race.craftA.race().lives, s.raceLives);
+        EXPECT_EQ(race.craftB.race().lives, s.raceLives);
+        EXPECT_EQ(race.gravity, s.raceGravity);
+    }
+    void expectPlayed(const MultiplayerSettings& s) {
+        EXPECT_EQ(currentScreen, &castle);
+        EXPECT_EQ(castle.castleLives, s.castleLives);
+        EXPECT_EQ(castle.craftA.castle().castleHealth, s.castleLives);
+        EXPECT_EQ(castle.powerups, s.powerups);
+        EXPECT_EQ(castle.gravity, s.castleGravity);
+    }
+};
+
+TEST_F(MultiplayerIniModes, AFailedSaveLeavesBothModesTheOptionsChosen) {
+    const struct {
+        const char* what;
+        const char* make;
+        const char* said;  // after "was not saved: "
+        const char* undo;
+    } cases[] = {
+        {"a read-only file", "chmod 444 multiplayer.ini", "it may not be replaced (read-only)",
+         "chmod 644 multiplayer.ini"},
+        {"a folder where the temporary file goes", "mkdir '~multiplayer_ini.tmp' && touch '~multiplayer_ini.tmp/in'",
+         "creating ~multiplayer_ini.tmp failed (Is a directory)", "rm -r '~multiplayer_ini.tmp'"},
+        {"a folder in the file's place", "rm multiplayer.ini && mkdir multiplayer.ini",
+         "it could not be read, and a save would replace what it holds", "rmdir multiplayer.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt::writeFile(MultiplayerIniFile, Canonical);
+        ASSERT_EQ(vt::run(c.make), 0);
+        const std::string kept = vt::readFile(MultiplayerIniFile);
+        testing::internal::CaptureStderr();
+        selection.readMultiplayerIni();
+        testing::internal::GetCapturedStderr();
+        const MultiplayerSettings before = selection.multiplayerSettings();
+        // Every option one step on.
+        selection.tab = ModeSelM::TabOptions;
+        for (int row = 0; row < ModeSelM::OptionRowCount; ++row) {
+            selection.cursor = row;
+            press(SDLK_SPACE);
+        }
+        const MultiplayerSettings chosen = selection.multiplayerSettings();
+        ASSERT_NE(chosen.raceLives, before.raceLives);
+        ASSERT_NE(chosen.castleLives, before.castleLives);
+
+        testing::internal::CaptureStderr();
+        start(ModeSelM::TabRace);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: multiplayer.ini was not saved: " + std::string(c.said) + "; the file is as it was.\n");
+        expectRaced(chosen);
+        race.enter();  // the result screen's Return: a new race
+        expectRaced(chosen);
+
+        // Back in the mode selection (as its entry reads) and on to the
+        // castle attack.
+        selection.readMultiplayerIni();
+        EXPECT_EQ(selection.raceLives, chosen.raceLives);
+        EXPECT_EQ(selection.castleGravity, chosen.castleGravity);
+        testing::internal::CaptureStderr();
+        start(ModeSelM::TabCastle);
+        testing::internal::GetCapturedStderr();
+        expectPlayed(chosen);
+        EXPECT_EQ(vt::readFile(MultiplayerIniFile), kept);
+        ASSERT_EQ(vt::run(c.undo), 0);
+
+        // Once a save works, the file is read again.
+        MultiplayerSettings scratch;
+        testing::internal::CaptureStderr();
+        readMultiplayerIni(scratch);  // finds the folder gone
+        testing::internal::GetCapturedStderr();
+        start(ModeSelM::TabRace);
+        char written[256];
+        formatMultiplayerIni(chosen, written, sizeof written);
+        EXPECT_EQ(vt::readFile(MultiplayerIniFile), written);
+        vt::writeFile(MultiplayerIniFile, Canonical);
+        race.enter();
+        expectRaced(values(3, 0, 6, 7, 10));
+    }
 }
 
 }  // namespace

@@ -299,6 +299,73 @@ TEST_F(OptionsTest, EscapeSavesAndReturnsToTheMenu) {
     EXPECT_EQ(std::vector<int>(settings, settings + SettingCount), before);
 }
 
+TEST_F(OptionsTest, AfterAFailedSaveEnteringAgainKeepsWhatThePlayerChose) {
+    // Each way a save fails; the one line it says after "was not saved: ".
+    const struct {
+        const char* what;
+        const char* make;
+        const char* said;
+        const char* undo;
+    } cases[] = {
+        {"a read-only file", "chmod 444 settings.ini", "it may not be replaced (read-only)", "chmod 644 settings.ini"},
+        {"a folder where the temporary file goes", "mkdir '~settings_ini.tmp' && touch '~settings_ini.tmp/in'",
+         "creating ~settings_ini.tmp failed (Is a directory)", "rm -r '~settings_ini.tmp'"},
+        {"a folder in the file's place", "rm settings.ini && mkdir settings.ini",
+         "it could not be read, and a save would replace what it holds", "rmdir settings.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDefaultSettings();
+        settings[SetSounds] = 0;
+        ASSERT_TRUE(saveSettings());
+        const std::string before = vt::readFile("settings.ini");
+        ASSERT_EQ(vt::run(c.make), 0);
+        const std::string kept = vt::readFile("settings.ini");
+        testing::internal::CaptureStderr();
+        options.enter();
+        options.column = 1;
+        press({SDLK_RETURN, 'k'});  // Forward2 on k
+        options.row = 12;
+        press(SDLK_RIGHT);  // Details on medium
+        testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: settings.ini was not saved: " + std::string(c.said) + "; the file is as it was.\n");
+        EXPECT_EQ(currentScreen, screens[ScreenMenu]);
+
+        // The console's change lives in memory only, as ever; what was
+        // chosen here stays, on every entry, with nothing more said.
+        settings[SetGlow] = 0;
+        for (int entry = 0; entry < 2; ++entry) {
+            currentScreen = &options;
+            testing::internal::CaptureStderr();
+            options.enter();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(settings[SetForward2], 'k');
+            EXPECT_EQ(settings[SetDetails], 1);
+            EXPECT_EQ(settings[SetGlow], 1);
+            EXPECT_EQ(options.row, 1);
+        }
+        // The file as it was; undo finds what made the save fail still there.
+        EXPECT_EQ(vt::readFile("settings.ini"), kept);
+        ASSERT_EQ(vt::run(c.undo), 0);
+        // A read finds the folder gone, so that a save may make the file.
+        testing::internal::CaptureStderr();
+        readSettingsFile();
+        testing::internal::GetCapturedStderr();
+
+        // Once a save works, entering reads the file again.
+        settings[SetForward2] = 'k';
+        press(SDLK_ESCAPE);
+        EXPECT_NE(vt::readFile("settings.ini").find("Forward2\t= 107\n"), std::string::npos);
+        vt::writeFile("settings.ini", before);
+        options.enter();
+        EXPECT_EQ(settings[SetForward2], defaultSettings[SetForward2]);
+        ASSERT_EQ(vt::run("rm settings.ini"), 0);
+    }
+}
+
 TEST_F(OptionsTest, EscapeWritesTheFileEvenWithoutChanges) {
     press(SDLK_ESCAPE);
     EXPECT_TRUE(vt::fileExists("settings.ini"));
