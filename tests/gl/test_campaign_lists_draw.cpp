@@ -101,8 +101,19 @@ TEST_F(CampaignListDraw, DefaultEntryArrowsAndNoCampaigns) {
     Picture top = draw(list, "campaign-list-default-entries");
     EXPECT_GT(downLit(top), 20);
     EXPECT_EQ(upLit(top), 0);
-    // "No description available" in the first description line.
-    EXPECT_GT(lineText(top, int(0.75 * H) - 2 * int(0.039 * H)), 100);
+    // "No description available" in the first description line; the level
+    // count and the date and author, right-aligned at 0.77W, start where
+    // "Unknown number of levels levels" (31 characters) and " No date by
+    // Anonymous" (21) do.
+    const int y0 = int(0.75 * H), d = int(0.039 * H);
+    EXPECT_GT(lineText(top, y0 - 2 * d), 100);
+    auto textIn = [&](int y, double from, double to) {
+        return top.count(int(from * W), y - 14, int(to * W), y - 2, text);
+    };
+    EXPECT_EQ(textIn(y0, 0.25, 0.48), 0);
+    EXPECT_GT(textIn(y0, 0.49, 0.55), 30);
+    EXPECT_EQ(textIn(y0 - d, 0.1, 0.57), 0);
+    EXPECT_GT(textIn(y0 - d, 0.58, 0.64), 30);
     press(list, SDLK_DOWN);
     press(list, SDLK_DOWN);
     ASSERT_EQ(list->listTop, 1);

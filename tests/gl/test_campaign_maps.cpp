@@ -137,7 +137,7 @@ protected:
 TEST(ShippedCampaigns, FollowTheNamingRules) {
     const std::vector<std::string> folders = campaignSources();
     ASSERT_GE(folders.size(), 3u);
-    bool withoutDescription = false, fivePlus = false, twelvePlus = false;
+    bool fivePlus = false, twelvePlus = false;
     for (const std::string& f : folders) {
         SCOPED_TRACE(f);
         EXPECT_LE(f.size(), static_cast<size_t>(CampaignFolderChars));
@@ -147,7 +147,7 @@ TEST(ShippedCampaigns, FollowTheNamingRules) {
             EXPECT_TRUE(isCampaignLevel(l.c_str())) << l;
             EXPECT_LE(l.size(), static_cast<size_t>(CampaignLevelNameChars)) << l;
         }
-        if (!vt::fileExists(MapSource + f + "/description.txt")) withoutDescription = true;
+        EXPECT_TRUE(vt::fileExists(MapSource + f + "/description.txt")) << "the list would show the defaults";
         if (levels.size() >= 5) fivePlus = true;
         if (levels.size() >= 12) twelvePlus = true;
         // Every level has its script and its plan.
@@ -156,7 +156,6 @@ TEST(ShippedCampaigns, FollowTheNamingRules) {
             EXPECT_TRUE(vt::fileExists(MapSource + f + "/" + stem(l) + ".plan")) << l;
         }
     }
-    EXPECT_TRUE(withoutDescription);
     EXPECT_TRUE(fivePlus);
     EXPECT_TRUE(twelvePlus);
 }
@@ -187,11 +186,7 @@ TEST_F(DataDirTest, ShippedCampaignDescriptionsReadAsWritten) {
         splitEntry(list.campaignEntries[i], fields, 6);
         SCOPED_TRACE(fields[0]);
         seen.insert(fields[0]);
-        const bool described = vt::fileExists(std::string("maps/") + fields[0] + "/description.txt");
-        if (!described) {
-            EXPECT_STREQ(fields[1], "No name");
-            continue;
-        }
+        ASSERT_TRUE(vt::fileExists(std::string("maps/") + fields[0] + "/description.txt"));
         // Every value fits its read: each ends in its line break, nothing moved.
         for (int k = 1; k < 6; ++k) {
             const size_t n = std::strlen(fields[k]);
@@ -199,6 +194,11 @@ TEST_F(DataDirTest, ShippedCampaignDescriptionsReadAsWritten) {
             EXPECT_EQ(fields[k][n - 1], '\n') << k;
         }
         EXPECT_EQ(std::atoi(fields[2]), static_cast<int>(levelsOf(fields[0]).size()));
+        // The list draws the description in lines of 57 characters: each
+        // line ends between two words.
+        const std::string about = fields[5];
+        for (size_t cut = 57; cut < about.size(); cut += 57)
+            EXPECT_TRUE(about[cut - 1] == ' ' || about[cut] == ' ') << "a word is cut at character " << cut;
     }
     for (const std::string& f : campaignSources()) EXPECT_EQ(seen.count(f), 1u) << f;
 }

@@ -26,9 +26,37 @@
 #include "singleplayer/timeattack.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
+#include "world/level.h"
 
 namespace {
 const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
+
+// The run clock counts frame time, and a step needs more than 21 ms of it: a
+// machine that draws its frames within 21 ms counts 21 ms a step, the least
+// any run is timed at. The runs here are timed so, in frames of 7 ms, three
+// to a step.
+const int FastFrameMs = 7;
+
+// A map's medal times from the time of its scripted best run on that clock:
+// gold 3 % above it, silver 10 % and bronze 35 %, each rounded up to a tenth
+// of a second.
+MedalTimes medalsForBest(int bestMs) {
+    auto above = [bestMs](int percent) { return (bestMs * (100 + percent) + 9999) / 10000 * 100; };
+    MedalTimes m;
+    m.goldMs = above(3);
+    m.silverMs = above(10);
+    m.bronzeMs = above(35);
+    return m;
+}
+
+const char* medalName(int medal) {
+    switch (medal) {
+    case 0: return "gold";
+    case 1: return "silver";
+    case 2: return "bronze";
+    default: return "no medal";
+    }
+}
 
 // The map descriptions of tools/maps, by their level name: the maps of the
 // time attack (the castle maps have tests of their own).
@@ -58,10 +86,13 @@ protected:
     }
 
     // Selects the map by name and starts it as the map list's Return does.
+    // Each run from an empty step accumulator, so that its time does not
+    // hang on the run before it.
     bool start(const std::string& name) {
         for (int i = 0; i < mapCount; ++i) {
             if (name == mapRecords[i].name) {
                 selectedMap = i;
+                mode->stepAccumulator = 0;
                 SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
                 mapSel->handleEvent(e, e.key.keysym);
                 return currentScreen == mode;
@@ -70,17 +101,31 @@ protected:
         return false;
     }
 
+    // One step a call, in frames of FastFrameMs.
     vt::PlanScreen planScreen() {
         vt::PlanScreen s;
         s.craft = [this]() -> const Craft& { return mode->craft; };
         s.deliver = vt::deliverToCurrentScreen;
         s.update = [this]() {
             const int timer = mode->craft.timeAttack().timerState;
-            currentScreen->update(22);
-            if (currentScreen == end) return 1;
+            for (bool stepped = false; !stepped;) {
+                stepped = mode->stepAccumulator + FastFrameMs > GameStep.threshold;
+                currentScreen->update(FastFrameMs);
+                if (currentScreen == end) return 1;
+            }
             return timer == 2 && mode->craft.timeAttack().timerState == 0 ? -1 : 0;
         };
         return s;
+    }
+
+    // Back to the map list, storing nothing for the next map.
+    void leaveRun() {
+        if (currentScreen == end) {
+            mode->craft.timeAttack().newRecord = 0;
+            end->takeRun(mode->runResult());
+        }
+        SDL_Event e = vt::keyEvent(true, SDLK_ESCAPE);
+        currentScreen->handleEvent(e, e.key.keysym);
     }
 };
 }  // namespace
@@ -111,7 +156,9 @@ TEST(ShippedMapFiles, AreBuiltFromTheirDescriptions) {
     vt::run("rm -rf '" + folder + "'");
 }
 
-TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
+// Each map's script is its best line: it reaches the goal without a death and
+// earns gold, and the map's medal times follow from its time.
+TEST_F(MapRun, EveryScriptEarnsGold) {
     const char* only = std::getenv("VANTREL_MAP");
     for (const std::string& m : shippedMaps()) {
         if (only && m.find(only) == std::string::npos) continue;
@@ -129,16 +176,47 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
         std::printf("%s: %d steps, %u ms, %d deaths (gold %d silver %d bronze %d)\n", m.c_str(), steps, run.totalMs,
                     deaths, mode->goldMs, mode->silverMs, mode->bronzeMs);
         EXPECT_EQ(deaths, 0);
-        EXPECT_GT(mode->bronzeMs, 0);
-        EXPECT_LE(mode->goldMs, mode->silverMs);
-        EXPECT_LE(mode->silverMs, mode->bronzeMs);
-        EXPECT_LE(static_cast<int>(run.totalMs), mode->bronzeMs);
         EXPECT_TRUE(run.newRecord);
-        // Leave the result screen without storing anything for the next map.
-        SDL_Event e = vt::keyEvent(true, SDLK_ESCAPE);
-        mode->craft.timeAttack().newRecord = 0;
-        end->takeRun(mode->runResult());
-        end->handleEvent(e, e.key.keysym);
+        EXPECT_EQ(end->medal, 0) << "the best line earns " << medalName(end->medal);
+        const MedalTimes want = medalsForBest(static_cast<int>(run.totalMs));
+        EXPECT_TRUE(mode->goldMs == want.goldMs && mode->silverMs == want.silverMs && mode->bronzeMs == want.bronzeMs)
+            << "tools/maps/" << stem(m) << ".txt wants: medals " << want.goldMs << " " << want.silverMs << " "
+            << want.bronzeMs;
+        leaveRun();
+    }
+}
+
+// Forward held from the start and no other key earns no gold on any map of
+// the list, and past its first map at most bronze. A death ends such a run:
+// the restart releases every key, and a key held down sends no second
+// key-down.
+TEST_F(MapRun, ForwardAloneEarnsNoGoldAndPastTheFirstMapAtMostBronze) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < mapCount; ++i) listed.push_back(mapRecords[i].name);
+    ASSERT_GE(listed.size(), 8u);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(listed[i]);
+        mapSel->enter();
+        ASSERT_TRUE(start(listed[i]));
+        const vt::PlanScreen screen = planScreen();
+        screen.deliver(vt::keyEvent(true, settings[SetForward2]));
+        int result = 0, z = 0;
+        for (int step = 0; step < 20000 && result == 0; ++step) {
+            z = mode->craft.z;
+            result = screen.update();
+        }
+        const int medal = result > 0 ? end->medal : -1;
+        if (result > 0) {
+            std::printf("%s: Forward alone %u ms, %s\n", listed[i].c_str(), mode->runResult().totalMs,
+                        medalName(medal));
+        } else {
+            std::printf("%s: Forward alone %s at z %d\n", listed[i].c_str(), result < 0 ? "dies" : "stops", z);
+        }
+        EXPECT_NE(medal, 0);
+        if (i > 0) {
+            EXPECT_TRUE(medal == 2 || medal == -1) << medalName(medal);
+        }
+        leaveRun();
     }
 }
 
@@ -157,7 +235,9 @@ TEST_F(MapRun, WriteScriptFromPlan) {
     ASSERT_TRUE(start(level));
     std::vector<vt::ScriptEvent> script;
     const int steps = vt::followPlan(plan, planScreen(), 20000, script);
-    std::printf("%s: %d steps, %u ms\n", level.c_str(), steps, mode->runResult().totalMs);
+    const MedalTimes medals = medalsForBest(static_cast<int>(mode->runResult().totalMs));
+    std::printf("%s: %d steps, %u ms: medals %d %d %d\n", level.c_str(), steps, mode->runResult().totalMs,
+                medals.goldMs, medals.silverMs, medals.bronzeMs);
     ASSERT_GT(steps, 0);
     ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", comments, std::string(name) + ".plan", script));
 }
