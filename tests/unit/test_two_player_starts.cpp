@@ -128,12 +128,8 @@ protected:
         Craft* crafts[2] = {&race.craftA, &race.craftB};
         const int lives = race.raceLives;
         drive(
-            crafts,
-            [this] {
-                race.update(22);
-                race.bumpCrafts();
-            },
-            [&](int i) { return crafts[i]->race().lives < lives; }, [&](int i) { return crafts[i]->z; }, fates);
+            crafts, [this] { race.update(22); }, [&](int i) { return crafts[i]->race().lives < lives; },
+            [&](int i) { return crafts[i]->z; }, fates);
     }
 
     // Both players of a castle map hold Forward, each from its own castle;
