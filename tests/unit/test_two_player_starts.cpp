@@ -146,14 +146,7 @@ protected:
         const Block& far = *castle.levelObjects[castle.farthestIndex]->block;
         const int ends = near.z + far.z + far.sizeZ;
         drive(
-            crafts,
-            [this] {
-                castle.update(22);
-                castle.testMines();
-                castle.bumpCrafts();
-                castle.pushEffect();
-            },
-            [&](int i) { return crafts[i]->castle().deaths > 0; },
+            crafts, [this] { castle.update(22); }, [&](int i) { return crafts[i]->castle().deaths > 0; },
             [&](int i) { return i == 0 ? crafts[i]->z : ends - crafts[i]->z; }, fates);
     }
 };
