@@ -1,7 +1,7 @@
 // Fuzz target of the castle attack's map loader: the half read from the
 // file, its turned copy, the sort and the starts. A map that loads is then
 // played by both crafts for a few hundred steps of the castle attack's rules
-// (with the mines, the bump and the push the drawing applies) with keys and
+// (with the mines, the bump and the push between them) with keys and
 // power-ups drawn from the input, since the harm of a bad map comes from what
 // uses it: links, movers, items and the places the starts are taken from.
 // Links the modes library.
@@ -99,9 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((k >> 9) % 31 == 0) castle->craftB.castle().heldPowerup = static_cast<int>((k >> 13) % 7);
         if ((k >> 16) % 11 == 0) castle->usePowerup((k >> 20) % 2 ? castle->craftA : castle->craftB);
         castle->update(22);
-        castle->testMines();
-        castle->bumpCrafts();
-        castle->pushEffect();
         checkCraft(castle->craftA);
         checkCraft(castle->craftB);
     }

@@ -49,6 +49,19 @@ void CastleM::update(int ms) {
     if (!hasLevel()) return;
     stepCraft(craftA, ms);
     stepCraft(craftB, ms);
+    // A castle down in these steps: the match stands still from here.
+    if (matchOver()) return;
+    // Once a frame, whether or not a craft stepped, and never while the
+    // console holds the match.
+    testMines();
+    bumpCrafts();
+    pushEffect();
+    setCastleFieldOfView(craftA, false, twoPlayerViewRequest(craftA));
+    setCastleFieldOfView(craftB, false, twoPlayerViewRequest(craftB));
+}
+
+void setCastleFieldOfView(Craft& craft, bool force, float fov) {
+    updateFieldOfView(craft, force, fov, castleViewShape(craft.side));
 }
 
 int CastleM::handleEvent(SDL_Event event, SDL_keysym key) {

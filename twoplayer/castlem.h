@@ -9,8 +9,8 @@
 // jumps and block changers.
 //
 // The screen is in castlem.cpp, its rules (the map, the step's hooks, the
-// power-ups, and the mines, the bump and the push that the drawing applies)
-// in castlem_rules.cpp, its drawing in castlem_draw.cpp.
+// power-ups, and the mines, the bump and the push that the update applies
+// once a frame) in castlem_rules.cpp, its drawing in castlem_draw.cpp.
 #pragma once
 #include <cstdint>
 
@@ -87,9 +87,12 @@ public:
     // start; the Use keys: that craft's power-up; Tab or backquote: the
     // console. Every key to both crafts' key states.
     int handleEvent(SDL_Event event, SDL_keysym key) override;
-    // The mines, the bump and the push, then both halves (castlem_draw.cpp).
+    // Both halves (castlem_draw.cpp). It changes nothing of the match: it
+    // runs twice a frame with the glow, and under the open console.
     void draw() override;
-    // One step call for each craft, craftA first.
+    // One step call for each craft, craftA first; then, once a frame while
+    // no castle is down, the mines, the bump, the push and both crafts' field
+    // of view.
     void update(int ms) override;
 
     // Lines 2, 3 and 4 of multiplayer.ini into castleLives, powerups and
@@ -127,6 +130,8 @@ public:
     void drawDebugInfo();
 
     bool hasLevel() const { return levelObjects != nullptr && objectCount > 0; }
+    // A castle's health has reached 0: the result screen has been shown.
+    bool matchOver() const { return craftA.castle().castleHealth <= 0 || craftB.castle().castleHealth <= 0; }
     // The level's slots: 2 x objectCount.
     int slotCount() const { return hasLevel() ? 2 * objectCount : 0; }
     Rules& rulesOf(Craft& craft) { return &craft == &craftA ? rulesA : rulesB; }
@@ -141,8 +146,8 @@ private:
     void drawHud(const Craft& view);
 };
 
-// The projection of one half for a craft and its camera's distance: a
-// request above 170 changes nothing; narrowing takes at most 1.5 degrees per
-// call unless forced; the eye stands behind the craft along its side; the
-// perspective has the aspect of half the window.
+// The field of view of a castle craft and its camera's distance: a request
+// above 170 changes nothing; narrowing takes at most 1.5 degrees per call
+// unless forced; the eye stands behind the craft along its side. The drawing
+// sets each half's projection from it.
 void setCastleFieldOfView(Craft& craft, bool force, float fov);

@@ -2,7 +2,8 @@
 // view below, craftB's above, looking the other way), each with the level,
 // the items, both crafts, the mines, shields and push rings, the halos, the
 // enemy castle's health in the scene and a small display; the debug overlay
-// over both. The mines, the bump and the push run here, once per call.
+// over both. It only draws: the mines, the bump, the push and the field of
+// view are the update's.
 #include <cstdio>
 
 #include "engine/draw2d.h"
@@ -16,17 +17,8 @@
 #include "world/markers.h"
 #include "world/scenedraw.h"
 
-void setCastleFieldOfView(Craft& craft, bool force, float fov) {
-    // A request above 170 changes neither the camera nor the projection.
-    if (!updateFieldOfView(craft, force, fov, castleViewShape(craft.side))) return;
-    applyCameraProjection(craft.camera, halfAspect());
-}
-
 void CastleM::draw() {
     if (!hasLevel()) return;
-    testMines();
-    bumpCrafts();
-    pushEffect();
     drawHalf(ScreenHalf::Lower, craftA, craftB);
     drawHalf(ScreenHalf::Upper, craftB, craftA);
     useWholeViewport();
@@ -38,7 +30,7 @@ void CastleM::drawHalf(ScreenHalf half, Craft& view, Craft& other) {
     glLoadIdentity();
     lookThroughCamera(view.camera);
     useHalfViewport(half);
-    setCastleFieldOfView(view, false, settings[SetSpeed] != 0 ? speedFieldOfView(view.f_speed) : 35.0f);
+    applyCameraProjection(view.camera, halfAspect());
     drawBackground(upper ? TexSpace2 : TexSpace1, 1);
 
     drawBlocksAndItems(view);

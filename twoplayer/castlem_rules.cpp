@@ -270,8 +270,8 @@ void pushCrafts(Craft& a, Craft& b) {
 }
 
 // ---------------------------------------------------------------------------
-// The castle attack's screen: its map, its crafts' steps and the rules the
-// drawing applies.
+// The castle attack's screen: its map, its crafts' steps and the rules
+// between the crafts.
 
 CastleM::Rules::Rules(CastleM& mode, Craft& other)
     : CraftRules(mode.modeLevel, systemSource()), mode_(mode), other_(other) {

@@ -100,7 +100,19 @@ void RaceM::update(int ms) {
     if (!hasLevel()) return;
     stepCraft(craftA, ms);
     stepCraft(craftB, ms);
+    // Once a frame, whether or not a craft stepped, and never while the
+    // console holds the race.
+    bumpCrafts();
+    if (raceOver(craftA, craftB)) {
+        // The result screen is drawn from the next frame on.
+        switchScreen(ScreenRaceEnd);
+        return;
+    }
+    setRaceFieldOfView(craftA, false, twoPlayerViewRequest(craftA));
+    setRaceFieldOfView(craftB, false, twoPlayerViewRequest(craftB));
 }
+
+void setRaceFieldOfView(Craft& craft, bool force, float fov) { updateFieldOfView(craft, force, fov, raceViewShape()); }
 
 void RaceM::bumpCrafts() {
     if (::bumpCrafts(craftA, craftB)) playSound(-1, SndBump);

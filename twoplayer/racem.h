@@ -54,9 +54,12 @@ public:
     // start (no life lost, no run booked); every key to both crafts' key
     // states; Tab or backquote: the console.
     int handleEvent(SDL_Event event, SDL_keysym key) override;
-    // The bump, the race's end, then both halves (racem_draw.cpp).
+    // Both halves (racem_draw.cpp). It changes nothing of the race: it runs
+    // twice a frame with the glow, and under the open console.
     void draw() override;
-    // One step call for each craft, craftA first.
+    // One step call for each craft, craftA first; then, once a frame, the
+    // crafts' bump, the race's end (the result screen) and both crafts'
+    // field of view.
     void update(int ms) override;
 
     // The map "maps/<name>": 0, or -1 when it can't be read or holds no
@@ -88,8 +91,7 @@ private:
     void drawHud(const Craft& view);
 };
 
-// The projection of one half for a craft and its camera's distance: a
-// request above 170 leaves the camera as it is; narrowing takes at most 1.5
-// degrees per call unless forced; the perspective has the aspect of half the
-// window.
+// The field of view of a race craft and its camera's distance: a request
+// above 170 leaves the camera as it is; narrowing takes at most 1.5 degrees
+// per call unless forced. The drawing sets each half's projection from it.
 void setRaceFieldOfView(Craft& craft, bool force, float fov);

@@ -1,6 +1,6 @@
 // The race's drawing: the two halves of the split screen, each with its
-// heads-up display, and the debug overlay over both. The crafts' bump and
-// the test for the race's end run here, once per call.
+// heads-up display, and the debug overlay over both. It only draws: the
+// bump, the race's end and the field of view are the update's.
 #include <cstdio>
 
 #include "engine/draw2d.h"
@@ -26,19 +26,8 @@ void shadeBlocks(float k) {
 }
 }  // namespace
 
-void setRaceFieldOfView(Craft& craft, bool force, float fov) {
-    // A request above 170 changes nothing: the craft keeps the view it had.
-    updateFieldOfView(craft, force, fov, raceViewShape());
-    applyCameraProjection(craft.camera, halfAspect());
-}
-
 void RaceM::draw() {
     if (!hasLevel()) return;
-    bumpCrafts();
-    if (raceOver(craftA, craftB)) {
-        switchScreen(ScreenRaceEnd);
-        return;
-    }
     const int64_t farthest = farthestReach(craftA, craftB, rulesA.startZ());
     drawHalf(ScreenHalf::Lower, craftA, craftB, farthest);
     drawHalf(ScreenHalf::Upper, craftB, craftA, farthest);
@@ -47,8 +36,7 @@ void RaceM::draw() {
 }
 
 void RaceM::drawHalf(ScreenHalf half, Craft& view, Craft& other, int64_t farthest) {
-    const float fov = settings[SetSpeed] != 0 ? speedFieldOfView(view.f_speed) : 35.0f;
-    setRaceFieldOfView(view, false, fov);
+    applyCameraProjection(view.camera, halfAspect());
     glLoadIdentity();
     lookThroughCamera(view.camera);
     glColor3f(1, 1, 1);

@@ -46,7 +46,7 @@ FieldOfViewShape raceViewShape();
 // a fall, a crash (the scan then reports 0 and the step goes on) and a
 // health death cost a life; a goal scores a point, books the run and
 // restarts the craft, and the step goes on; no field-of-view requests (the
-// drawing makes them).
+// update makes them once a frame).
 class RaceRules : public CraftRules {
 public:
     RaceRules(const ModeLevel& level, Craft& other, StepSource& source = systemSource());

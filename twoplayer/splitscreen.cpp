@@ -40,6 +40,10 @@ bool stepSharedWorld(int32_t& startState, int32_t& otherStartState, const ModeLe
     return true;
 }
 
+float twoPlayerViewRequest(const Craft& craft) {
+    return settings[SetSpeed] != 0 ? speedFieldOfView(craft.f_speed) : 35.0f;
+}
+
 void passKeyToBoth(const SDL_Event& event, int sym, Craft& a, Craft& b) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
     a.setKey(sym, event.type == SDL_KEYDOWN);

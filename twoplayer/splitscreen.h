@@ -50,6 +50,10 @@ struct TwoCraftClocks {
 // 2, it advances by step. Returns whether it advanced.
 bool stepSharedWorld(int32_t& startState, int32_t& otherStartState, const ModeLevel& level, const WorldStep& step);
 
+// The field of view the two-player modes ask for a craft once a frame: the
+// speed's (speedFieldOfView) while the Speed setting is on, else 35.
+float twoPlayerViewRequest(const Craft& craft);
+
 // Every key of the keyboard reaches both crafts' key states: held from its
 // key-down to its key-up. Other events change nothing.
 void passKeyToBoth(const SDL_Event& event, int sym, Craft& a, Craft& b);

@@ -1,7 +1,9 @@
 // The castle attack drawn: both halves of the split screen, the upper one
 // looking the other way, with the item stars, the mines, the shields and
 // push rings, the castles' health in the scene and each half's display; the
-// projection of a half; and the result screen.
+// projection of a half; the result screen; and frames with the glow and
+// without, and under the console, in which only the update plays the match
+// (the mines, the bump, the push and the views).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "gl/glow_frames.h"
 #include "gl/screen_test.h"
 #include "support/events.h"
 #include "support/gl_window.h"
@@ -76,6 +79,23 @@ protected:
         ScreenOverDataTest::TearDown();
     }
     Pixels frame(const std::string& shot) { return drawnFrame(*currentScreen, shot); }
+    // A new match, its crafts' step accumulators empty.
+    void enterAgain() {
+        testing::internal::CaptureStderr();
+        castle.enter();
+        testing::internal::GetCapturedStderr();
+        castle.clocks = TwoCraftClocks();
+    }
+    // What a frame can change: both crafts' places, speeds and views, their
+    // deaths and bump cooldowns.
+    std::vector<std::vector<long long>> playState() const {
+        std::vector<std::vector<long long>> state;
+        for (const Craft* c : {&a, &b}) {
+            state.push_back(vt::craftMotion(*c));
+            state.push_back({c->castle().deaths, c->castle().bumpCooldown});
+        }
+        return state;
+    }
     // A craft at rest at a place on the ground, its camera behind it.
     void place(Craft& c, int x, int z) {
         c.x = c.prevX = x;
@@ -161,7 +181,7 @@ TEST_F(CastleDrawTest, TheEnemyCastlesHealthStandsHighOverItsEndOfTheMap) {
     EXPECT_GT(changed(hidden, shown, int(0.3 * W), half + int(0.55 * half), int(0.7 * W), H), 60);
 }
 
-TEST_F(CastleDrawTest, AHalfHasTheAspectOfHalfTheWindowAndTheEyeStandsBehindItsCraft) {
+TEST_F(CastleDrawTest, AHalfHasTheAspectOfHalfTheWindowAlsoInTheGlowPass) {
     struct Pass {
         bool glow;
         int width, height;
@@ -172,7 +192,8 @@ TEST_F(CastleDrawTest, AHalfHasTheAspectOfHalfTheWindowAndTheEyeStandsBehindItsC
         savedScreenHeight = H;
         settings[SetWidth] = p.width;
         settings[SetHeight] = p.height;
-        setCastleFieldOfView(b, true, 35);
+        castle.draw();
+        // The upper half's projection is the last one set.
         GLfloat m[16];
         glGetFloatv(GL_PROJECTION_MATRIX, m);
         EXPECT_NEAR(m[5] / m[0], float(W) / float(H / 2), 1e-3) << (p.glow ? "glow pass" : "window");
@@ -180,39 +201,6 @@ TEST_F(CastleDrawTest, AHalfHasTheAspectOfHalfTheWindowAndTheEyeStandsBehindItsC
     glowPass = false;
     settings[SetWidth] = W;
     settings[SetHeight] = H;
-    // At 35 the eyes stand 5000 behind and 1500 above; wider views come
-    // closer and lower, narrower ones narrow by 1.5 a call.
-    EXPECT_EQ(b.camera.eye.z, b.z + 5000);
-    EXPECT_EQ(b.camera.eye.y, b.y + 1500);
-    setCastleFieldOfView(b, false, 55);
-    EXPECT_FLOAT_EQ(b.camera.fov, 55);
-    EXPECT_EQ(b.camera.eye.z, b.z + 5000 - 900);
-    EXPECT_EQ(b.camera.eye.y, b.y + 1500 - 120);
-    setCastleFieldOfView(a, false, 55);
-    EXPECT_EQ(a.camera.eye.z, a.z - 5000 + 900);
-    setCastleFieldOfView(b, false, 35);
-    EXPECT_FLOAT_EQ(b.camera.fov, 53.5f);
-    // A request above 170 changes neither the camera nor the projection.
-    GLfloat before[16], after[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, before);
-    setCastleFieldOfView(b, true, 171);
-    glGetFloatv(GL_PROJECTION_MATRIX, after);
-    EXPECT_FLOAT_EQ(b.camera.fov, 53.5f);
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(before[i], after[i]);
-}
-
-TEST_F(CastleDrawTest, WithSpeedOffBothViewsStayAt35) {
-    settings[SetSpeed] = 0;
-    a.f_speed = 400;
-    b.f_speed = 300;
-    frame("");
-    EXPECT_FLOAT_EQ(a.camera.fov, 35);
-    EXPECT_FLOAT_EQ(b.camera.fov, 35);
-    EXPECT_EQ(a.camera.eye.z, a.z - 5000);
-    EXPECT_EQ(b.camera.eye.z, b.z + 5000);
-    settings[SetSpeed] = 1;
-    frame("");
-    EXPECT_FLOAT_EQ(b.camera.fov, 72.5f);  // 35 + 300 / 8 at once: wider
 }
 
 TEST_F(CastleDrawTest, ABlockChangedByAPowerupGlowsWhileTheChangeLasts) {
@@ -244,6 +232,67 @@ TEST_F(CastleDrawTest, TheResultScreenNamesTheWinnerInYellow) {
     // The winner line at the top, yellow; the four lines in white.
     EXPECT_GT(count(result, int(0.17 * W), int(0.84 * H), int(0.8 * W), int(0.872 * H), yellow), 300);
     EXPECT_GT(count(result, int(0.2 * W), int(0.3 * H), int(0.7 * W), int(0.65 * H), white), 500);
+}
+
+TEST_F(CastleDrawTest, FramesDrawnWithOrWithoutTheGlowOrUnderTheConsoleChangeNothing) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    // Each case would have changed the match in its drawing: a push, a bump,
+    // a mine crossed, a view widening and one narrowing.
+    const std::vector<vt::DrawnCase> cases = {
+        {"Player 1 pushing",
+         [this] {
+             place(a, 0, 9000);
+             place(b, 300, 10000);
+             b.castle().pushTimer = 3;
+         }},
+        {"crafts meeting",
+         [this] {
+             place(a, 0, 9000);
+             place(b, 200, 9300);
+             a.f_speed = 400;
+             b.f_speed = 300;
+         }},
+        {"a mine crossed",
+         [this] {
+             place(a, 0, 9000);
+             a.prevZ = 8800;
+             b.mine = {0, 0, 8900};
+         }},
+        {"views to widen and to narrow",
+         [this] {
+             a.f_speed = 400;
+             setCastleFieldOfView(b, true, 80);
+         }},
+    };
+    frames.expectDrawingChangesNothing<std::vector<std::vector<long long>>>(
+        castle, cases, [this] { enterAgain(); }, [this] { return playState(); });
+}
+
+TEST_F(CastleDrawTest, TheUpdatePushesOnceAFrameWithTheGlowOrWithoutAndNotUnderTheConsole) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    // Player 1 pushes for its five steps, one a frame; Player 2 stands 1000
+    // ahead of it. With the console, it stands open for ten more frames.
+    auto play = [&](const vt::FrameDrawing& way) {
+        enterAgain();
+        place(a, 0, 9000);
+        place(b, 300, 10000);
+        b.castle().heldPowerup = PowerupPush;
+        castle.usePowerup(b);
+        std::vector<std::vector<long long>> states;
+        frames.play(castle, way, 8, 22, 10, [&] {
+            for (const std::vector<long long>& m : playState()) states.push_back(m);
+        });
+        return states;
+    };
+    const std::vector<std::vector<long long>> once = play(vt::frameDrawings[0]);
+    // Lifted by 10 in each of the push's five frames, and driven toward -x,
+    // away from Player 1.
+    EXPECT_EQ(b.castle().pushTimer, 0);
+    EXPECT_GT(a.y, 150);
+    EXPECT_LT(a.x, 0);
+    for (const vt::FrameDrawing& way : vt::frameDrawings) EXPECT_EQ(play(way), once) << way.name;
 }
 
 }  // namespace

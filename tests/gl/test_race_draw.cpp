@@ -1,6 +1,7 @@
 // The race drawn: both halves of the split screen with their displays, the
-// darkened blocks beyond the farthest point, the projection of a half, and
-// the race's end found in the drawing.
+// darkened blocks beyond the farthest point and the projection of a half;
+// frames with the glow and without, and under the console, in which only the
+// update plays the race (the bump, the views and the race's end).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +11,13 @@
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "gl/glow_frames.h"
 #include "gl/screen_test.h"
 #include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 #include "twoplayer/modeselm.h"
+#include "twoplayer/raceend.h"
 #include "twoplayer/racem.h"
 
 namespace {
@@ -51,6 +54,16 @@ protected:
         ScreenOverDataTest::TearDown();
     }
     std::vector<unsigned char> frame(const std::string& shot) { return drawnFrame(race, shot); }
+    // A new race, its crafts' step accumulators empty.
+    void enterAgain() {
+        testing::internal::CaptureStderr();
+        race.enter();
+        testing::internal::GetCapturedStderr();
+        race.clocks = TwoCraftClocks();
+    }
+    std::vector<std::vector<long long>> motion() const {
+        return {vt::craftMotion(race.craftA), vt::craftMotion(race.craftB)};
+    }
 };
 
 int count(const std::vector<unsigned char>& rgb, int x0, int y0, int x1, int y1, bool (*is)(int, int, int)) {
@@ -115,7 +128,8 @@ TEST_F(RaceDrawTest, AHalfHasTheAspectOfHalfTheWindowAlsoInTheGlowPass) {
         savedScreenHeight = H;
         settings[SetWidth] = p.width;
         settings[SetHeight] = p.height;
-        setRaceFieldOfView(race.craftA, true, 35);
+        race.draw();
+        // The upper half's projection is the last one set.
         GLfloat m[16];
         glGetFloatv(GL_PROJECTION_MATRIX, m);
         EXPECT_NEAR(m[5] / m[0], float(W) / float(H / 2), 1e-3) << (p.glow ? "glow pass" : "window");
@@ -125,28 +139,74 @@ TEST_F(RaceDrawTest, AHalfHasTheAspectOfHalfTheWindowAlsoInTheGlowPass) {
     settings[SetHeight] = H;
 }
 
-TEST_F(RaceDrawTest, WithSpeedOffTheViewsStayAt35) {
-    settings[SetSpeed] = 0;
-    race.craftA.f_speed = 400;
-    race.craftB.f_speed = 300;
-    frame("");
-    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 35);
-    EXPECT_EQ(race.craftA.camera.eye.y, race.craftA.y + 1500);
-    EXPECT_EQ(race.craftB.camera.eye.z, race.craftB.z - 5000);
-    settings[SetSpeed] = 1;
-    frame("");
-    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 85);  // 35 + 400 / 8 at once: wider
+TEST_F(RaceDrawTest, FramesDrawnWithOrWithoutTheGlowOrUnderTheConsoleChangeNothing) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    // Each case would have changed the race in its drawing: a bump, the end
+    // of the race, a view widening and one narrowing.
+    const std::vector<vt::DrawnCase> cases = {
+        {"crafts alongside",
+         [this] {
+             race.craftB.x = race.craftA.x + 300;
+             race.craftA.f_speed = 400;
+             race.craftB.f_speed = 100;
+         }},
+        {"both out of lives",
+         [this] {
+             race.craftA.race().lives = 0;
+             race.craftB.race().lives = 0;
+         }},
+        {"views to widen and to narrow",
+         [this] {
+             race.craftA.f_speed = 400;
+             setRaceFieldOfView(race.craftB, true, 80);
+         }},
+    };
+    frames.expectDrawingChangesNothing<std::vector<std::vector<long long>>>(
+        race, cases, [this] { enterAgain(); }, [this] { return motion(); });
+    EXPECT_EQ(standIns[ScreenRaceEnd].entered, 0);
 }
 
-TEST_F(RaceDrawTest, TheRaceEndsInTheDrawWhenBothAreOutOfLives) {
+TEST_F(RaceDrawTest, TheUpdateBumpsAndTurnsTheViewsOnceAFrameWithTheGlowOrWithout) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    // Six frames of 10 ms: the crafts side by side, both views wide at rest.
+    // With the console, it stands open for five more frames.
+    auto play = [&](const vt::FrameDrawing& way) {
+        enterAgain();
+        race.craftB.x = race.craftA.x + 300;
+        setRaceFieldOfView(race.craftA, true, 80);
+        setRaceFieldOfView(race.craftB, true, 80);
+        std::vector<std::vector<long long>> states;
+        frames.play(race, way, 6, 10, 5, [&] {
+            for (const std::vector<long long>& m : motion()) states.push_back(m);
+        });
+        return states;
+    };
+    const std::vector<std::vector<long long>> once = play(vt::frameDrawings[0]);
+    // Bumped apart once; each view narrowed by 1.5 a frame.
+    EXPECT_GE(race.craftB.x - race.craftA.x, 441);
+    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 80 - 6 * 1.5f);
+    EXPECT_FLOAT_EQ(race.craftB.camera.fov, 80 - 6 * 1.5f);
+    for (const vt::FrameDrawing& way : vt::frameDrawings) EXPECT_EQ(play(way), once) << way.name;
+}
+
+TEST_F(RaceDrawTest, TheRaceEndsInTheUpdateAndTheNextFrameShowsTheResult) {
+    RaceEnd end;
+    screens[ScreenRaceEnd] = &end;
     race.craftA.race().lives = 0;
-    std::vector<unsigned char> one = frame("");
-    EXPECT_EQ(currentScreen, &race);
     race.craftB.race().lives = 0;
-    std::vector<unsigned char> none = frame("");
-    EXPECT_EQ(currentScreen, &standIns[ScreenRaceEnd]);
-    EXPECT_EQ(standIns[ScreenRaceEnd].entered, 1);
-    EXPECT_EQ(count(none, 0, 0, W, H, white), 0);  // nothing of the race drawn
+    // The frame in which the last life went still shows the race.
+    const std::vector<unsigned char> last = frame("");
+    EXPECT_EQ(currentScreen, &race);
+    EXPECT_GT(count(last, 0, 0, W, H, white), 50);
+    race.update(22);
+    ASSERT_EQ(currentScreen, &end);
+    // The winner line in red at the top of the next frame.
+    const std::vector<unsigned char> result = drawnFrame(end, "race-result-after-the-update");
+    EXPECT_GT(count(result, int(0.17 * W), int(0.84 * H), int(0.8 * W), int(0.872 * H),
+                    [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }),
+              300);
 }
 
 }  // namespace

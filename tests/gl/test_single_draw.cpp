@@ -10,6 +10,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "gl/glow_frames.h"
 #include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/opponents.h"
@@ -91,6 +92,12 @@ TEST_F(SingleDraw, ProgressBarTicksAndSpareLives) {
     Picture end = draw("single-past-the-end");
     EXPECT_GE(end.count(int(0.2 * W), row, int(0.8 * W), row + 1, green), int(0.6 * W) - 8);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(diamondAt(end, i)) << i;
+}
+
+TEST_F(SingleDraw, TheViewNarrowsAndWidensAtTheSameRateWithTheGlowOrWithout) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    frames.expectViewsAtOneRate(*mode, [this] { mode->enter(); });
 }
 
 TEST_F(SingleDraw, Banners) {

@@ -10,6 +10,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/settings.h"
+#include "gl/glow_frames.h"
 #include "gl/picture.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
@@ -62,6 +63,12 @@ TEST_F(ScreenDraw, ShadowsDarkenAndNeverBrighten) {
     }
     EXPECT_GT(darker, 200);
     EXPECT_EQ(brighter, 0);
+}
+
+TEST_F(ScreenDraw, TheViewNarrowsAndWidensAtTheSameRateWithTheGlowOrWithout) {
+    vt::GlowFrames frames;
+    ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
+    frames.expectViewsAtOneRate(*mode, [this] { playMap("01-first-flight.slv"); });
 }
 
 namespace {

@@ -329,7 +329,7 @@ Script randomKeys(uint32_t seed, int steps, int set = 2) {
 
 // A race on a map of "maps/", its level with or without an index: both
 // crafts step in each update, each one's step advancing the shared world,
-// and bump as the race's drawing has them.
+// and then bump.
 class RaceRun {
 public:
     RaceM race;
@@ -362,7 +362,6 @@ public:
     void step() {
         animationTick = tick;
         race.update(22);
-        race.bumpCrafts();
         tick = animationTick;
     }
     LevelView view() const { return LevelView(race.levelObjects, race.objectCount); }

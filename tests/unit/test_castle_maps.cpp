@@ -52,12 +52,6 @@ protected:
     }
     std::string name(int map) const { return selection.castleMaps[map]; }
     std::string stem(int map) const { return name(map).substr(0, name(map).size() - 4); }
-    // The rules the drawing applies, without the drawing.
-    void drawRules() {
-        castle.testMines();
-        castle.bumpCrafts();
-        castle.pushEffect();
-    }
     void send(int set, bool down, const std::string& word) { press(castle, set, down, word); }
     static void press(CastleM& mode, int set, bool down, const std::string& word) {
         SDL_Event e = vt::keyEvent(down, vt::planKey(set, word));
@@ -140,7 +134,6 @@ TEST_F(ShippedCastleMaps, BothPlayersDriveIntoTheEnemyCastleAtEveryGravity) {
                 if (!aDone) player2.beforeUpdate(step, a);
                 if (!bDone) player1.beforeUpdate(step, seenFromItsCastle(b, castle));
                 castle.update(22);
-                drawRules();
                 if (trace)
                     std::printf("%4d A z %6d x %5d y %5d f %3d c %2d hp %3d | B z %6d x %5d y %5d f %3d c %2d hp %3d\n",
                                 step, a.z, a.x, a.y, a.f_speed, a.contactType, a.health, b.z, b.x, b.y, b.f_speed,
@@ -213,9 +206,6 @@ TEST_F(ShippedCastleMaps, TheIndexedScansGoAsScansOfTheWholeMap) {
                     }
                 }
                 run.update(22);
-                run.testMines();
-                run.bumpCrafts();
-                run.pushEffect();
             }
             ASSERT_EQ(matchState(castle), matchState(whole)) << "differs at step " << step;
             if (castle.craftA.castle().castleHealth < 5 && castle.craftB.castle().castleHealth < 5) break;
@@ -235,7 +225,6 @@ TEST_F(ShippedCastleMaps, TheFirstMapLeadsStraightFromCastleToCastle) {
     int step = 0;
     for (; step < 2000 && castle.craftB.castle().castleHealth == 5; ++step) {
         castle.update(22);
-        drawRules();
         ASSERT_EQ(castle.craftA.castle().deaths, 0) << "at z " << castle.craftA.z;
     }
     EXPECT_EQ(castle.craftB.castle().castleHealth, 4);

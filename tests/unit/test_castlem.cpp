@@ -215,7 +215,9 @@ TEST_F(CastleTest, EachCraftDrivesInItsOwnDirectionWithTheCastlesGravity) {
     EXPECT_LT(b.x, 0);
     EXPECT_GT(a.z, 500);
     EXPECT_GT(a.x, 0);
-    EXPECT_EQ(b.camera.eye.z - b.z, 5000);
+    // Its camera follows from behind, closer as its view has widened.
+    EXPECT_GT(b.camera.fov, 35);
+    EXPECT_EQ(b.camera.eye.z - b.z, 5000 - static_cast<int>((b.camera.fov - 35) * 45));
     EXPECT_EQ(b.camera.eye.x, b.x);
     EXPECT_GT(b.f_speed, 0);  // speeds count in the craft's own direction
     // In the air the castle's gravity pulls.
@@ -303,6 +305,82 @@ TEST_F(CastleTest, TheLastCastleHealthShowsTheResultAndTheUpdateGoesOn) {
     EXPECT_EQ(a.f_speed, 0);
     EXPECT_LE(castle.clocks.first, 21);
     EXPECT_LE(castle.clocks.second, 21);
+}
+
+TEST_F(CastleTest, AfterTheLastCastleHitTheRulesBetweenTheCraftsStandStill) {
+    start();
+    b.castle().castleHealth = 1;
+    place(a, 0, 150, 57000);
+    // A mine at craftA's start, and craftB pushing from the air close by:
+    // neither acts once the match is over.
+    b.mine = {0, 0, 500};
+    place(b, 300, 1500, 1500);
+    b.castle().pushTimer = 3;
+    castle.update(22);
+    ASSERT_EQ(currentScreen, &standIns[ScreenCastleMEnd]);
+    EXPECT_EQ(a.z, 500);
+    EXPECT_EQ(a.castle().deaths, 0);
+    EXPECT_EQ(a.v_speed, 0);
+}
+
+TEST_F(CastleTest, TheUpdateTestsTheMinesBumpsAndPushesOnceAFrame) {
+    start();
+    // Each update, also one without a step (no time): a mine crossed ...
+    place(a, 0, 150, 9000);
+    a.prevZ = 8800;
+    b.mine = {0, 0, 8900};
+    castle.update(0);
+    EXPECT_EQ(a.castle().deaths, 1);
+    EXPECT_EQ(a.z, 500);
+    // ... the bump ...
+    place(a, 0, 150, 9000);
+    place(b, 200, 150, 9300);
+    a.f_speed = 400;
+    castle.update(0);
+    EXPECT_EQ(a.castle().bumpCooldown, 25);
+    EXPECT_EQ(b.castle().bumpCooldown, 25);
+    EXPECT_EQ(b.f_speed, -100);
+    EXPECT_EQ(a.v_speed, 15);
+    // ... and the push, once an update while its timer runs.
+    place(b, 300, 150, 10000);
+    b.castle().pushTimer = 3;
+    a.v_speed = 0;
+    castle.update(0);
+    castle.update(0);
+    EXPECT_EQ(a.v_speed, 20);
+    EXPECT_EQ(a.s_speed, -100);
+    EXPECT_EQ(b.castle().pushTimer, 3);  // the push's steps count only in the steps
+}
+
+TEST_F(CastleTest, TheUpdateTurnsBothViewsOnceAFrame) {
+    start();
+    a.f_speed = 400;
+    b.f_speed = 300;
+    // Wider at once, narrower by 1.5 an update; the eye behind along the side.
+    castle.update(0);
+    EXPECT_FLOAT_EQ(a.camera.fov, 85);
+    EXPECT_FLOAT_EQ(b.camera.fov, 72.5f);
+    EXPECT_EQ(a.camera.eye.z, a.z - 5000 + 50 * 45);
+    EXPECT_EQ(b.camera.eye.z, b.z + 5000 - static_cast<int>(37.5f * 45));
+    EXPECT_EQ(b.camera.eye.y, b.y + 1500 - static_cast<int>(37.5f * 6));
+    b.f_speed = 0;
+    castle.update(0);
+    EXPECT_FLOAT_EQ(b.camera.fov, 71);
+    // A request above 170 leaves the camera as it is.
+    a.f_speed = 1200;
+    const Vec3 eye = a.camera.eye;
+    castle.update(0);
+    EXPECT_FLOAT_EQ(a.camera.fov, 85);
+    EXPECT_EQ(a.camera.eye.z, eye.z);
+    // With Speed off both views narrow to 35 and stay there.
+    settings[SetSpeed] = 0;
+    for (int i = 0; i < 40; ++i) castle.update(0);
+    EXPECT_FLOAT_EQ(a.camera.fov, 35);
+    EXPECT_FLOAT_EQ(b.camera.fov, 35);
+    EXPECT_EQ(a.camera.eye.z, a.z - 5000);
+    EXPECT_EQ(b.camera.eye.z, b.z + 5000);
+    EXPECT_EQ(b.camera.eye.y, b.y + 1500);
+    settings[SetSpeed] = 1;
 }
 
 TEST_F(CastleTest, DeathsAreCountedAndTheCraftStartsAgain) {

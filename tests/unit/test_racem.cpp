@@ -220,6 +220,51 @@ TEST_F(RaceTest, ACraftOutOfLivesStaysAtTheStartAndIsStillBumped) {
     EXPECT_FALSE(raceOver(race.craftA, race.craftB));
 }
 
+TEST_F(RaceTest, TheRaceEndsInTheUpdateThatTakesTheLastLife) {
+    vt::writeFile(MultiplayerIniFile,
+                  "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 1\ngravity = 8\n\n");
+    start();
+    for (Craft* c : {&race.craftA, &race.craftB}) {
+        c->y = 20000;
+        c->v_speed = -441;
+        race.update(22);
+        EXPECT_EQ(c->race().lives, 0);
+        // craftA's fall leaves craftB racing; craftB's ends the race.
+        EXPECT_EQ(currentScreen, c == &race.craftA ? static_cast<Gamestate*>(&race) : &standIns[ScreenRaceEnd]);
+    }
+    EXPECT_EQ(standIns[ScreenRaceEnd].entered, 1);
+    // The result screen reads the runs booked by both falls.
+    EXPECT_EQ(race.standing(1).totalDistance, 500);
+    EXPECT_EQ(race.standing(2).totalDistance, 500);
+}
+
+TEST_F(RaceTest, TheUpdateBumpsAndTurnsBothViewsOnceAFrame) {
+    start();
+    // Alongside, Player 2 faster: bumped in an update without a step, once.
+    race.craftB.x = race.craftA.x + 300;
+    race.craftA.f_speed = 400;
+    race.update(0);
+    EXPECT_EQ(race.craftB.f_speed, 200);
+    EXPECT_GE(race.craftB.x - race.craftA.x, 441);
+    // Each update asks each view for its craft's speed: wider at once,
+    // narrower by 1.5 an update; with Speed off it stays at 35.
+    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 85);
+    EXPECT_FLOAT_EQ(race.craftB.camera.fov, 60);
+    race.craftA.f_speed = 0;
+    race.update(0);
+    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 83.5f);
+    EXPECT_EQ(race.craftA.camera.eye.z, race.craftA.z - 5000 + static_cast<int>(48.5f * 45));
+    settings[SetSpeed] = 0;
+    setRaceFieldOfView(race.craftA, true, 35);
+    race.craftB.f_speed = 300;
+    race.update(0);
+    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 35);
+    EXPECT_FLOAT_EQ(race.craftB.camera.fov, 58.5f);  // narrowing toward 35
+    EXPECT_EQ(race.craftA.camera.eye.y, race.craftA.y + 1500);
+    EXPECT_EQ(race.craftA.camera.eye.z, race.craftA.z - 5000);
+    settings[SetSpeed] = 1;
+}
+
 TEST_F(RaceTest, GravityFromTheFileAndNoJumpRefusedForItsSpeed) {
     vt::writeFile(MultiplayerIniFile,
                   "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 3\ngravity = 5\n\n");
@@ -360,7 +405,6 @@ TEST_F(ShippedRaceMaps, BothPlayersReachTheGoalAtEveryGravity) {
                 if (race.craftB.race().points < 1) player1.beforeUpdate(step, race.craftB);
                 if (race.craftA.race().points < 1) player2.beforeUpdate(step, race.craftA);
                 race.update(22);
-                race.bumpCrafts();
                 if (race.craftA.race().points >= 1 && race.craftB.race().points >= 1) break;
                 if (race.craftA.race().lives < 3 || race.craftB.race().lives < 3) break;
             }

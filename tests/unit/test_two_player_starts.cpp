@@ -128,12 +128,8 @@ protected:
         Craft* crafts[2] = {&race.craftA, &race.craftB};
         const int lives = race.raceLives;
         drive(
-            crafts,
-            [this] {
-                race.update(22);
-                race.bumpCrafts();
-            },
-            [&](int i) { return crafts[i]->race().lives < lives; }, [&](int i) { return crafts[i]->z; }, fates);
+            crafts, [this] { race.update(22); }, [&](int i) { return crafts[i]->race().lives < lives; },
+            [&](int i) { return crafts[i]->z; }, fates);
     }
 
     // Both players of a castle map hold Forward, each from its own castle;
@@ -150,14 +146,7 @@ protected:
         const Block& far = *castle.levelObjects[castle.farthestIndex]->block;
         const int ends = near.z + far.z + far.sizeZ;
         drive(
-            crafts,
-            [this] {
-                castle.update(22);
-                castle.testMines();
-                castle.bumpCrafts();
-                castle.pushEffect();
-            },
-            [&](int i) { return crafts[i]->castle().deaths > 0; },
+            crafts, [this] { castle.update(22); }, [&](int i) { return crafts[i]->castle().deaths > 0; },
             [&](int i) { return i == 0 ? crafts[i]->z : ends - crafts[i]->z; }, fates);
     }
 };
