@@ -54,11 +54,13 @@ protected:
 };
 
 // One reader: the file it reads, and a call that reads it and tells whether
-// the reader went on as it does without the file.
+// the reader went on as it does without the file. readsFirst: it reads
+// before it asks for the size, so a read error is its to meet too.
 struct Reader {
     const char* what;
     std::string path;
     std::function<bool()> read;
+    bool readsFirst = false;
 };
 
 }  // namespace
@@ -94,22 +96,24 @@ TEST_F(FileReaders, NothingButARegularFileIsReadOrWaitedOn) {
          [&] {
              return scanCampaigns(&campaigns) == 1 &&
                     std::string(campaigns.campaignEntries[0]) == std::string("xcamp") + DefaultCampaignFields;
-         }},
+         },
+         true},
         {"a race map", "maps/ra-odd.slv", [&] { return race.loadMap("ra-odd.slv") == -1; }},
         {"a castle map", "maps/ca-odd.slv", [&] { return castle.loadMap("ca-odd.slv") == -1; }},
-        {"a map's preview", "maps/ra-odd.png", [] { return loadImage("maps/ra-odd.png") == nullptr; }},
+        {"a map's preview", "maps/ra-odd.png", [] { return loadImage("maps/ra-odd.png") == nullptr; }, true},
         {"the editor's load", "maps/odd.slv",
          [&] { return !loadEditorLevel(editor, "/odd.slv") && editor.objectCount == 0; }},
-        {"the settings", "settings.ini", [] { return !readSettingsFile() && settings[SetWidth] == 1024; }},
+        {"the settings", "settings.ini", [] { return !readSettingsFile() && settings[SetWidth] == 1024; }, true},
         {"the two-player settings", "multiplayer.ini",
          [] {
              MultiplayerSettings s;
              return !readMultiplayerIni(s) && s.castleLives == 5;
-         }},
+         },
+         true},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.what);
-        for (const vt::UnreadableFile& c : vt::unreadableFiles(r.path, false)) {
+        for (const vt::UnreadableFile& c : vt::unreadableFiles(r.path, r.readsFirst)) {
             SCOPED_TRACE(c.what);
             ASSERT_EQ(vt::run(c.make), 0);
             testing::internal::CaptureStderr();
