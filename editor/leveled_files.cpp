@@ -107,12 +107,19 @@ EditorOutcome EditorRules::fileDialogKey(LevelEdState& s, int sym) {
     return out;
 }
 
-std::vector<std::string> editorFolderNames(const std::vector<std::string>& entries, bool campaign) {
+std::vector<std::string> editorFolderNames(const std::vector<std::string>& entries, const char* currentFolder) {
+    const bool campaign = inCampaign(currentFolder);
+    const std::string listed = editorListedFolder(currentFolder);
+    // A level is opened as "maps/" + currentFolder + "/" + its name, at most
+    // 63 characters; a name that the dialog can't hold or open is left out.
+    const size_t pathRoom = static_cast<size_t>(EditorPathLength) - std::strlen("maps//") - std::strlen(currentFolder);
+    const size_t longestLevel = std::min(static_cast<size_t>(EditorNameLength), pathRoom);
     std::vector<std::string> names;
     if (campaign) names.push_back("..");
     for (const std::string& entry : entries) {
         const bool level = entry.find(".slv") != std::string::npos;
         const bool folder = entry.find('.') == std::string::npos && entry.find("camp") != std::string::npos;
+        if (level && !listedNameFits(listed.c_str(), entry, longestLevel)) continue;
         if (level || folder) names.push_back(entry.substr(0, EditorNameLength));
     }
     std::sort(names.begin(), names.end(),
@@ -120,12 +127,15 @@ std::vector<std::string> editorFolderNames(const std::vector<std::string>& entri
     return names;
 }
 
+std::string editorListedFolder(const char* currentFolder) {
+    return inCampaign(currentFolder) ? std::string("maps/") + currentFolder + "/" : std::string("maps/");
+}
+
 void scanEditorFolder(LevelEdState& s) {
-    const bool campaign = inCampaign(s.currentFolder);
-    const std::string folder = campaign ? std::string("maps/") + s.currentFolder + "/" : std::string("maps/");
     std::vector<std::string> entries;
-    listDirectory(folder.c_str(), entries);  // a folder that can't be read lists nothing
-    s.folderList = editorFolderNames(entries, campaign);
+    // A folder that can't be read lists nothing.
+    listDirectory(editorListedFolder(s.currentFolder).c_str(), entries);
+    s.folderList = editorFolderNames(entries, s.currentFolder);
     s.folderCount = static_cast<int>(s.folderList.size());
     if (s.listSelection >= s.folderCount) {
         // The kept row is gone: back to the first.

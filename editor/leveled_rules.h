@@ -146,11 +146,15 @@ void panEditorCamera(LevelEdState& s, int ms);
 // Starts an empty level in the top view with every dialog reset, and scans
 // the folder (the file dialog keeps its folder, name and rows).
 void resetEditor(LevelEdState& s);
-// The names of a folder listing that the file dialog shows: level files
-// (".slv" anywhere) and campaign folders (no '.', "camp" in the name), each
-// cut to 31 characters, with ".." first when inCampaign, sorted by signed
-// bytes.
-std::vector<std::string> editorFolderNames(const std::vector<std::string>& entries, bool inCampaign);
+// The names of a listing of currentFolder's folder that the file dialog
+// shows: level files (".slv" anywhere) and campaign folders (no '.', "camp"
+// in the name, cut to 31 characters), with ".." first in a campaign, sorted
+// by signed bytes. A level whose name is longer than 31 characters, or whose
+// path would be longer than 63, is left out (with a line on standard error).
+std::vector<std::string> editorFolderNames(const std::vector<std::string>& entries, const char* currentFolder);
+// The folder the file dialog lists: "maps/", or "maps/" + currentFolder + "/"
+// in a campaign.
+std::string editorListedFolder(const char* currentFolder);
 // Rebuilds folderList from "maps/" or the campaign folder being browsed.
 void scanEditorFolder(LevelEdState& s);
 // "maps/" + path, with ".slv" appended when it has none. False (out empty)

@@ -14,7 +14,9 @@ bool listDirectory(const char* path, std::vector<std::string>& names);
 void* getGLProcAddress(const char* name);
 
 // Loads a PNG image into a new surface (SDL_image on Linux, the libpng reader
-// of pngimage.h on Windows); null when it can't be read.
+// of pngimage.h on Windows); null when it can't be read. Only a regular file
+// is read (openToRead of engine/savefile.h): a FIFO or a device in its place
+// is not waited on.
 SDL_Surface* loadImage(const char* path);
 
 // While one lives, the x87 unit rounds every result to single precision, as

@@ -1,12 +1,16 @@
 // The platform layer for 32-bit Windows: folders are listed with a wildcard
 // pattern, GL entry points come from wglGetProcAddress, images are read with
-// libpng. Built only there.
+// libpng (the image's file looked at as every file the game reads,
+// engine/savefile.h). Built only there.
 #ifdef _WIN32
 #include "engine/platform.h"
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "engine/pngimage.h"
+#include "engine/savefile.h"
 
 bool listDirectory(const char* path, std::vector<std::string>& names) {
     std::string pattern(path);
@@ -27,5 +31,12 @@ void* getGLProcAddress(const char* name) {
     return reinterpret_cast<void*>(proc);
 }
 
-SDL_Surface* loadImage(const char* path) { return loadPngImage(path); }
+SDL_Surface* loadImage(const char* path) {
+    // Looked at as the game's other files are first: a device's name in the
+    // image's place ("con.png") is not read from, and counts as unreadable.
+    FILE* file = openToRead(path, "rb", nullptr);
+    if (!file) return nullptr;
+    if (!closeRead(file, path)) return nullptr;
+    return loadPngImage(path);
+}
 #endif

@@ -2,8 +2,6 @@
 // system calls are in savefile_posix.cpp and savefile_win32.cpp.
 #include "engine/savefile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -86,28 +84,22 @@ bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size
 }
 
 FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
+    FoundInstead instead = FoundInstead::Nothing;
+    int error = 0;
+    FILE* file = openRegularFile(path, mode, &instead, &error);
     ReadOutcome found = ReadOutcome::Opened;
-    FILE* file = std::fopen(path, mode);
     if (!file) {
-        const int error = errno;
-        if (error == ENOENT) {
-            found = ReadOutcome::Missing;
-            noteReadable(path);
-        } else {
-            found = ReadOutcome::Unreadable;
-            noteUnreadable(path, std::strerror(error));
+        found = instead == FoundInstead::Nothing ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        switch (instead) {
+        case FoundInstead::Nothing: noteReadable(path); break;
+        case FoundInstead::Error: noteUnreadable(path, std::strerror(error)); break;
+        case FoundInstead::Folder: noteUnreadable(path, std::strerror(EISDIR)); break;
+        case FoundInstead::Fifo: noteUnreadable(path, "a FIFO, not a regular file"); break;
+        case FoundInstead::Device: noteUnreadable(path, "a device, not a regular file"); break;
+        case FoundInstead::Other: noteUnreadable(path, "not a regular file"); break;
         }
-    } else {
-        // Where a folder opens like a file (Linux), nothing can be read from it.
-        struct stat info;
-        if (fstat(fileno(file), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
-            std::fclose(file);
-            file = nullptr;
-            found = ReadOutcome::Unreadable;
-            noteUnreadable(path, std::strerror(EISDIR));
-        }
-        // Whether it reads is known once it is closed (closeRead).
     }
+    // Whether it reads is known once it is closed (closeRead).
     if (outcome) *outcome = found;
     return file;
 }

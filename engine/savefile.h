@@ -58,12 +58,27 @@ enum class ReadOutcome {
     Unreadable,  // it exists but can't be read: no permission, a folder, ...
 };
 
-// Opens path for reading with the fopen mode. Null unless Opened. A file
-// that exists but can't be read is said so once on standard error (until a
-// later read finds it readable or missing), and saveWhole refuses to replace
-// it meanwhile: the game runs on with its defaults and leaves the file as it
-// is.
+// Opens path for reading with the fopen mode. Null unless Opened. Only a
+// regular file is opened, and the open never waits: a FIFO, a device or a
+// folder in the file's place counts as unreadable. A file that exists but
+// can't be read is said so once on standard error (until a later read finds
+// it readable or missing), and saveWhole refuses to replace it meanwhile:
+// the game runs on with its defaults and leaves the file as it is.
 FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome);
+
+// What the system side of openToRead found at a path it did not open.
+enum class FoundInstead {
+    Nothing,  // there is no such file
+    Error,    // the system refused (the error number tells why)
+    Folder,
+    Fifo,
+    Device,
+    Other,  // a socket, or any other kind that is not a regular file
+};
+// Opens path for reading if it is a regular file, without waiting on what
+// stands there (savefile_posix.cpp, savefile_win32.cpp). Null otherwise, with
+// *instead and, for Error, *error the system's error number.
+FILE* openRegularFile(const char* path, const char* mode, FoundInstead* instead, int* error);
 // Closes a file opened by openToRead once the reader is done with it. True
 // when the reads worked; false when one failed (ferror), or when the reader
 // says so (failed: what it needed, like the size, could not be told): the

@@ -1,5 +1,5 @@
 // The system calls of a save on Linux: open, write, fsync, close, rename;
-// and the size of an open file.
+// the open of a file to read, and the size of an open file.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,6 +69,57 @@ private:
 SaveSteps& systemSaveSteps() {
     static PosixSaveSteps steps;
     return steps;
+}
+
+namespace {
+FoundInstead kindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFDIR: return FoundInstead::Folder;
+    case S_IFIFO: return FoundInstead::Fifo;
+    case S_IFCHR:
+    case S_IFBLK: return FoundInstead::Device;
+    default: return FoundInstead::Other;
+    }
+}
+
+// The last call's failure: nothing there, or the system's refusal.
+FILE* systemRefused(FoundInstead* instead, int* error) {
+    *error = errno;
+    *instead = *error == ENOENT ? FoundInstead::Nothing : FoundInstead::Error;
+    return nullptr;
+}
+}  // namespace
+
+FILE* openRegularFile(const char* path, const char* mode, FoundInstead* instead, int* error) {
+    *error = 0;
+    // What stands there is looked at first, so that a device is not even
+    // opened; the open of a FIFO would wait for a writer.
+    struct stat info;
+    if (::stat(path, &info) != 0) return systemRefused(instead, error);
+    if (!S_ISREG(info.st_mode)) {
+        *instead = kindOf(info.st_mode);
+        return nullptr;
+    }
+    // It may be replaced in between: the open does not wait, and what it
+    // opened is looked at again.
+    int fd;
+    do {
+        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return systemRefused(instead, error);
+    FILE* file = nullptr;
+    if (::fstat(fd, &info) != 0) {
+        systemRefused(instead, error);
+    } else if (!S_ISREG(info.st_mode)) {
+        *instead = kindOf(info.st_mode);
+    } else {
+        // Reads wait as usual from here on (on a regular file they never do).
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 || !(file = ::fdopen(fd, mode)))
+            systemRefused(instead, error);
+    }
+    if (!file) ::close(fd);
+    return file;
 }
 
 // off_t has 64 bits on 32-bit Linux too (the build asks for it).

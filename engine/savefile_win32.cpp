@@ -1,7 +1,7 @@
 // The system calls of a save on 32-bit Windows: the C runtime's _open,
 // _write, _commit and _close, and MoveFileExA, which replaces the old file
-// and returns only once the move is on the disk; and the size of an open
-// file. Built only there.
+// and returns only once the move is on the disk; the open of a file to
+// read, and the size of an open file. Built only there.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -79,6 +79,32 @@ private:
 SaveSteps& systemSaveSteps() {
     static WindowsSaveSteps steps;
     return steps;
+}
+
+FILE* openRegularFile(const char* path, const char* mode, FoundInstead* instead, int* error) {
+    *error = 0;
+    FILE* file = std::fopen(path, mode);
+    if (!file) {
+        *error = errno;
+        *instead = *error == ENOENT ? FoundInstead::Nothing : FoundInstead::Error;
+        return nullptr;
+    }
+    // A device's name ("con", "nul", "com1" ...) opens like a file, in any
+    // folder and with any extension: what was opened is looked at before
+    // anything is read from it.
+    struct _stat info;
+    const int kind = ::_fstat(_fileno(file), &info) == 0 ? (info.st_mode & _S_IFMT) : -1;
+    if (kind == _S_IFREG) return file;
+    if (kind == -1) {
+        *error = errno;
+        *instead = FoundInstead::Error;
+    } else {
+        *instead = kind == _S_IFCHR   ? FoundInstead::Device
+                   : kind == _S_IFIFO ? FoundInstead::Fifo
+                                      : FoundInstead::Other;
+    }
+    std::fclose(file);
+    return nullptr;
 }
 
 // The C runtime's 64-bit positions: its long has 32 bits.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/bytes.h"
@@ -52,12 +53,19 @@ void freeSamples() {
 bool ghostPathFor(const char* levelPath, char* out, size_t outSize) {
     if (outSize == 0) return false;
     out[0] = 0;
-    const char* dot = std::strchr(levelPath, '.');
-    if (!dot) return false;
-    size_t stem = static_cast<size_t>(dot - levelPath);
-    if (stem + 5 > outSize) return false;
-    std::memcpy(out, levelPath, stem);
-    std::memcpy(out + stem, ".gho", 5);
+    const std::string path(levelPath);
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) return false;
+    // The level's last extension becomes ".gho", and so does every ".slv"
+    // before it, so that no list takes the ghost for a level.
+    std::string ghost = path.substr(0, dot);
+    for (size_t at = ghost.find(".slv", nameStart); at != std::string::npos; at = ghost.find(".slv", at + 4))
+        ghost.replace(at, 4, ".gho");
+    ghost += ".gho";
+    if (ghost.size() + 1 > outSize) return false;
+    std::memcpy(out, ghost.c_str(), ghost.size() + 1);
     return true;
 }
 

@@ -25,8 +25,11 @@ extern bool ghostLoaded;
 extern GhostSample ghostPos;
 extern GhostSample ghostPrevPos;
 
-// The ghost file of a level: the path up to its first '.', then ".gho".
-// False (and an empty result) when the path has no '.' or the result does not
+// The ghost file of a level: its path with the file name's last extension
+// made ".gho" (maps/jump.slv has maps/jump.gho, maps/a.b.slv maps/a.b.gho),
+// and every ".slv" before it too (maps/b.slv.bak has maps/b.gho.gho), so that
+// each map keeps its own ghost and no list shows a ghost as a level. False
+// (and an empty result) when the file name has no '.' or the result does not
 // fit.
 bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 

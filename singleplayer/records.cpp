@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ const char* const RecordFile = "highscore.hsc";
 const char* const DefaultHolder = "Trevask";
 
 void copyName(char* dest, const char* source) {
-    std::strncpy(dest, source, 63);
-    dest[63] = 0;
+    std::strncpy(dest, source, MapNameChars);
+    dest[MapNameChars] = 0;
 }
 }  // namespace
 
@@ -30,6 +31,16 @@ bool isTimeAttackMap(const char* name) {
     if (std::strncmp(name, "ca-", 3) == 0) return false;
     if (std::strncmp(name, "s-", 2) == 0) return false;
     return true;
+}
+
+bool listedNameFits(const char* folder, const std::string& name, size_t longest) {
+    if (name.size() <= longest) return true;
+    static std::set<std::string> said;
+    char line[512];
+    std::snprintf(line, sizeof line, "Error: %s%s is not listed: its name is longer than %zu characters.\n", folder,
+                  name.c_str(), longest);
+    if (said.insert(line).second) std::fputs(line, stderr);
+    return false;
 }
 
 bool mapNameBefore(const char* a, const char* b) {
@@ -47,7 +58,7 @@ int scanMaps() {
     int counted = 0;
     if (listDirectory("maps/", first)) {
         for (const std::string& name : first)
-            if (isTimeAttackMap(name.c_str())) ++counted;
+            if (isTimeAttackMap(name.c_str()) && listedNameFits("maps/", name, MapNameChars)) ++counted;
     }
     delete[] mapRecords;
     mapRecords = new MapRecord[counted > 0 ? counted : 1];
@@ -60,7 +71,7 @@ int scanMaps() {
     if (counted > 0 && listDirectory("maps/", second)) {
         for (const std::string& name : second) {
             if (filled >= counted) break;
-            if (!isTimeAttackMap(name.c_str())) continue;
+            if (!isTimeAttackMap(name.c_str()) || !listedNameFits("maps/", name, MapNameChars)) continue;
             copyName(mapRecords[filled].name, name.c_str());
             mapRecords[filled].tag = MapTag;
             ++filled;

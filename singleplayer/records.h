@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // One time-attack map with its record.
 struct MapRecord {
@@ -13,6 +14,8 @@ struct MapRecord {
     int32_t medal;          // -1 none, 0 gold, 1 silver, 2 bronze
 };
 
+// The longest map name the list and "highscore.hsc" hold.
+const size_t MapNameChars = sizeof(MapRecord::name) - 1;
 const int64_t MapTag = 10;
 const uint32_t NoRecordMs = 999999;
 const int RecordFileSize = 112;  // bytes per stored record
@@ -27,6 +30,11 @@ extern int32_t selectedMap;
 // The folder entries that are time-attack maps: ".slv" anywhere in the name,
 // not a castle map ("ca-") nor a campaign level ("s-").
 bool isTimeAttackMap(const char* name);
+// Whether a folder entry's name fits a list that holds names of at most
+// longest characters. A longer one would be cut and then name no file: it is
+// left out of the list, and standard error says so (once a run). folder is
+// the listed folder ("maps/", "maps/<campaign>/").
+bool listedNameFits(const char* folder, const std::string& name, size_t longest);
 // Signed-byte name order: true when a sorts before b.
 bool mapNameBefore(const char* a, const char* b);
 // The exchange sort of the lists by name: each place against every later

@@ -8,6 +8,7 @@
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/platform.h"
+#include "engine/savefile.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -133,11 +134,13 @@ void SinglePlCSel::loadDescription(int index) {
     folder[CampaignFolderChars] = 0;
     char path[64];
     std::snprintf(path, sizeof path, "maps/%s/description.txt", folder);
-    FILE* f = std::fopen(path, "r");
+    // Missing or there but not readable (a folder, a FIFO ...): the default.
+    FILE* f = openToRead(path, "r", nullptr);
     if (!f) {
         appendField(entry, DefaultCampaignFields);
         return;
     }
+    const size_t folderEnd = std::strlen(entry);
     for (const DescriptionRead& read : descriptionReads) {
         char line[171];
         // A read takes the characters up to and including the next line
@@ -149,7 +152,11 @@ void SinglePlCSel::loadDescription(int index) {
         appendField(entry, line);
     }
     appendField(entry, "#");
-    std::fclose(f);
+    if (!closeRead(f, path)) {
+        // What was read before the error is not the file.
+        entry[folderEnd] = 0;
+        appendField(entry, DefaultCampaignFields);
+    }
 }
 
 int SinglePlCSel::handleEvent(SDL_Event event, SDL_keysym key) {

@@ -32,6 +32,11 @@ const char* chosenName() {
     return list && list->campaignName ? list->campaignName : "";
 }
 
+// A level of the list: a name longer than the list keeps is left out.
+bool listedLevel(const char* folder, const std::string& name) {
+    return isCampaignLevel(name.c_str()) && listedNameFits(folder, name, CampaignLevelNameChars);
+}
+
 void resetResults(CampaignLevel& level) {
     level.skipped = 0;
     level.recordTimeMs = NoCampaignTime;
@@ -91,7 +96,7 @@ int scanCampaignLevels(SinglePlSel* screen) {
     int counted = 0;
     if (screen->campaignPath("", folder, sizeof folder) && listDirectory(folder, first))
         for (const std::string& name : first)
-            if (isCampaignLevel(name.c_str())) ++counted;
+            if (listedLevel(folder, name)) ++counted;
     delete[] campaignLevels;
     campaignLevels = nullptr;
     screen->levelCount = 0;
@@ -106,7 +111,7 @@ int scanCampaignLevels(SinglePlSel* screen) {
     int filled = 0;
     for (const std::string& name : second) {
         if (filled >= counted) break;
-        if (!isCampaignLevel(name.c_str())) continue;
+        if (!listedLevel(folder, name)) continue;
         std::strncpy(campaignLevels[filled].name, name.c_str(), CampaignLevelNameChars);
         resetResults(campaignLevels[filled]);
         ++filled;

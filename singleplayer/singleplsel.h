@@ -19,7 +19,7 @@ struct CampaignLevel {
 };
 
 const uint32_t NoCampaignTime = 99999999;
-// Level names are cut to this many characters.
+// The longest level name the list keeps; a longer one is left out.
 const int CampaignLevelNameChars = 32;
 // "single.stat": an 8-byte head (record count, progress), then the records.
 const int StatHeadSize = 8;

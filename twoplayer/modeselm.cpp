@@ -20,15 +20,20 @@ void freeNames(char**& names, int32_t& count) {
     count = 0;
 }
 
+// A map of the list: a name longer than a name buffer holds is left out.
+bool listed(const std::string& name, const char* prefix) {
+    return isTwoPlayerMap(name.c_str(), prefix) && listedNameFits("maps/", name, ModeSelM::NameSize - 1);
+}
+
 // Rebuilds a list from two listings of "maps/": the first counts, the second
-// copies (at most 31 characters a name) until the list is full; a folder that
-// shrank in between leaves no empty name behind.
+// copies until the list is full; a folder that shrank in between leaves no
+// empty name behind.
 void scanNames(const char* prefix, char**& names, int32_t& count) {
     freeNames(names, count);
     std::vector<std::string> first;
     int counted = 0;
     if (listDirectory("maps/", first)) {
-        for (const std::string& n : first) counted += isTwoPlayerMap(n.c_str(), prefix) ? 1 : 0;
+        for (const std::string& n : first) counted += listed(n, prefix) ? 1 : 0;
     }
     if (counted == 0) return;
     names = new char*[counted];
@@ -37,7 +42,7 @@ void scanNames(const char* prefix, char**& names, int32_t& count) {
     if (listDirectory("maps/", second)) {
         for (const std::string& n : second) {
             if (filled >= counted) break;
-            if (!isTwoPlayerMap(n.c_str(), prefix)) continue;
+            if (!listed(n, prefix)) continue;
             names[filled] = new char[ModeSelM::NameSize];
             std::strncpy(names[filled], n.c_str(), ModeSelM::NameSize - 1);
             names[filled][ModeSelM::NameSize - 1] = 0;

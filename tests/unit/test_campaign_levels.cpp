@@ -96,13 +96,19 @@ protected:
 }  // namespace
 
 TEST_F(CampaignLevels, ScanFiltersAndSortsBySignedBytes) {
-    const std::string longName = "s-" + std::string(40, 'x') + ".slv";
+    // 32 characters are the most a level's name keeps; a longer one, cut,
+    // would name no level.
+    const std::string longest = "s-" + std::string(26, 'x') + ".slv";
+    const std::string tooLong = "s-x" + longest.substr(2);
     for (const char* n : {"s-b.slv", "s-a.slv.bak", "s-a.slv", "x-s-c.slv", "s-\xc3\xa9.slv", "s-Z.slv", "s-notes.txt",
-                          "description.txt", "single.stat", longName.c_str()})
+                          "description.txt", "single.stat", longest.c_str(), tooLong.c_str()})
         vt::writeFile(folder() + n, "x");
+    testing::internal::CaptureStderr();
     ASSERT_EQ(scanCampaignLevels(&list), 6);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: " + folder() + tooLong + " is not listed: its name is longer than 32 characters.\n");
     const std::vector<std::string> expected = {"s-\xc3\xa9.slv", "s-Z.slv", "s-a.slv",
-                                               "s-a.slv.bak",    "s-b.slv", longName.substr(0, 32)};
+                                               "s-a.slv.bak",    "s-b.slv", longest};
     EXPECT_EQ(names(), expected);
     // Nothing but the name is left in a record's name field.
     for (int i = 0; i < list.levelCount; ++i)

@@ -169,26 +169,52 @@ TEST(EditorCamera, ViewButtonAndReAimKeepTheLookPoint) {
 class EditorFolderTest : public EmptyDirTest {};
 
 TEST_F(EditorFolderTest, ListsLevelsAndCampaignFolders) {
+    const std::string name31 = std::string(27, 'n') + ".slv";
+    const std::string longCampaign = std::string(27, 'c') + "camp";  // 31 characters
+    const std::string name26 = std::string(22, 'n') + ".slv";        // maps/ + it + / + 26 = 63
     struct Case {
         const char* name;
         std::vector<std::string> entries;
-        bool campaign;
+        std::string folder;
         std::vector<std::string> want;
+        std::string said;
     } cases[] = {
-        {"a campaign folder", {".", "..", "b.slv", "a.slv", "notes.txt"}, true, {"..", "a.slv", "b.slv"}},
+        {"a campaign folder", {".", "..", "b.slv", "a.slv", "notes.txt"}, "mycamp", {"..", "a.slv", "b.slv"}, ""},
         {"maps/ with a campaign",
          {"x.slv", "mycampaign", "camp.old", "other", ".", ".."},
-         false,
-         {"mycampaign", "x.slv"}},
+         "",
+         {"mycampaign", "x.slv"},
+         ""},
         {"signed bytes, prefixes first",
          {"b.slv", "B.slv", "a.slv.old", "a.slv", "\xe9.slv"},
-         false,
-         {"\xe9.slv", "B.slv", "a.slv", "a.slv.old", "b.slv"}},
-        {"cut to 31", {"abcdefghijklmnopqrstuvwxyz-0123456789.slv"}, false, {"abcdefghijklmnopqrstuvwxyz-0123"}},
+         "",
+         {"\xe9.slv", "B.slv", "a.slv", "a.slv.old", "b.slv"},
+         ""},
+        // A name the dialog would cut names no file: left out.
+        {"a level name of 32",
+         {"n" + name31, name31},
+         "",
+         {name31},
+         "Error: maps/n" + name31 + " is not listed: its name is longer than 31 characters.\n"},
+        {"a path of 64",
+         {"n" + name26, name26},
+         longCampaign,
+         {"..", name26},
+         "Error: maps/" + longCampaign + "/n" + name26 + " is not listed: its name is longer than 26 characters.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(editorFolderNames(c.entries, c.campaign), c.want);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(editorFolderNames(c.entries, c.folder.c_str()), c.want);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
+    // Each listed level opens.
+    for (const Case& c : cases) {
+        for (const std::string& name : c.want) {
+            if (name.find(".slv") == std::string::npos) continue;
+            char full[EditorPathLength + 1];
+            EXPECT_TRUE(editorFullPath((c.folder + "/" + name).c_str(), full, sizeof full)) << name;
+        }
     }
 }
 

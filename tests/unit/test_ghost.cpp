@@ -48,19 +48,52 @@ TEST_F(Ghosts, PathRule) {
         const char* level;
         const char* ghost;
     };
+    // One dot: the name up to it, as ever (the stored ghosts of the shipped
+    // maps). More: only the last extension is replaced, and a ".slv" before
+    // it too, so that no list shows the ghost as a map.
     const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"},
-                          {"maps/a.b.slv", "maps/a.gho"},
-                          {"maps/a.c.slv", "maps/a.gho"},
-                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho"}};
+                          {"maps/ra-hills.slvbak", "maps/ra-hills.gho"},
+                          {"maps/a.b.slv", "maps/a.b.gho"},
+                          {"maps/a.c.slv", "maps/a.c.gho"},
+                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho.gho"},
+                          {"maps/x.slv.slv", "maps/x.gho.gho"},
+                          {"./maps/jump.slv", "./maps/jump.gho"}};
     for (const Case& c : cases) {
         char out[128];
-        ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out));
+        ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out)) << c.level;
         EXPECT_STREQ(out, c.ghost);
+        EXPECT_FALSE(isTimeAttackMap(out)) << out;
     }
     char out[128];
     EXPECT_FALSE(ghostPathFor("maps/noextension", out, sizeof out));
+    EXPECT_FALSE(ghostPathFor("ma.ps/noextension", out, sizeof out));
     char tiny[8];
     EXPECT_FALSE(ghostPathFor("maps/jump.slv", tiny, sizeof tiny));
+}
+
+TEST_F(Ghosts, MapsThatAgreeUpToTheirLastDotKeepTheirOwnGhosts) {
+    vt::writeFile("maps/a.b.slv", "x");
+    vt::writeFile("maps/a.c.slv", "x");
+    ASSERT_EQ(scanMaps(), 2);
+    // A record run on each: a.b.slv along x, a.c.slv along z.
+    for (int map : {0, 1}) {
+        selectedMap = map;
+        restartGhostRecording();
+        step(true, 0, 150, 0);
+        for (int s = 1; s <= 12; ++s) step(false, map == 0 ? 10 * s : 0, 150, map == 1 ? 10 * s : 0);
+        ASSERT_TRUE(saveGhost());
+    }
+    EXPECT_EQ(scanMaps(), 2);  // the ghosts are no maps
+    for (const char* level : {"maps/a.b.slv", "maps/a.c.slv"}) {
+        SCOPED_TRACE(level);
+        loadGhost(level);
+        ASSERT_TRUE(ghostLoaded);
+        ASSERT_EQ(ghostCount, 3);
+        const bool alongX = std::string(level) == "maps/a.b.slv";
+        EXPECT_EQ(ghostSamples[2].x, alongX ? 120 : 0);
+        EXPECT_EQ(ghostSamples[2].z, alongX ? 0 : 120);
+    }
+    EXPECT_FALSE(vt::fileExists("maps/a.gho"));
 }
 
 TEST_F(Ghosts, HundredStepRunSavesSeventeenSamples) {

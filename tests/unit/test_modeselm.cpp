@@ -63,11 +63,19 @@ TEST_F(ModeSelMTest, ScansListTheirPrefixWithSlvAnywhereInSignedByteOrder) {
     EXPECT_EQ(castleNames(), (std::vector<std::string>{"ca-\xe9t\xe9.slv", "ca-keep.slv", "ca-zed.slv"}));
 }
 
-TEST_F(ModeSelMTest, LongNamesAreCutAndAMissingFolderGivesEmptyLists) {
-    maps({"ra-" + std::string(40, 'x') + ".slv"});
+TEST_F(ModeSelMTest, LongNamesAreLeftOutAndAMissingFolderGivesEmptyLists) {
+    // 31 characters are the most a name holds; a longer one, cut, would name
+    // no map.
+    const std::string race31 = "ra-" + std::string(24, 'x') + ".slv";
+    const std::string castle31 = "ca-" + std::string(24, 'x') + ".slv";
+    maps({race31, "ra-x" + race31.substr(3), castle31, "ca-x" + castle31.substr(3)});
+    testing::internal::CaptureStderr();
     scan();
-    ASSERT_EQ(screen.raceMapCount, 1);
-    EXPECT_EQ(std::string(screen.raceMaps[0]), "ra-" + std::string(28, 'x'));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: maps/ca-x" + castle31.substr(3) + " is not listed: its name is longer than 31 characters.\n" +
+                  "Error: maps/ra-x" + race31.substr(3) + " is not listed: its name is longer than 31 characters.\n");
+    EXPECT_EQ(raceNames(), std::vector<std::string>{race31});
+    EXPECT_EQ(castleNames(), std::vector<std::string>{castle31});
 
     vt::run("rm -rf maps");
     scan();

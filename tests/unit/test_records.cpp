@@ -57,15 +57,32 @@ protected:
 }  // namespace
 
 TEST_F(Records, ScanFiltersAndSortsBySignedBytes) {
-    std::string longName = std::string(66, 'q') + ".slv";  // 70 characters
     makeMaps({"b.slv.bak", "ca-duel.slv", "s-01.slv", "ra-loop.slv", "notes.txt", "a.slv", "Zed.slv", "abc.slv",
-              "ab.slv.old", "ab.slv", "\xc3\xa9t\xc3\xa9.slv", longName});
-    ASSERT_EQ(scanMaps(), 9);
+              "ab.slv.old", "ab.slv", "\xc3\xa9t\xc3\xa9.slv"});
+    ASSERT_EQ(scanMaps(), 8);
     std::vector<std::string> expected = {
-        "\xc3\xa9t\xc3\xa9.slv", "Zed.slv",    "a.slv", "ab.slv", "ab.slv.old", "abc.slv", "b.slv.bak",
-        longName.substr(0, 63),  "ra-loop.slv"};
+        "\xc3\xa9t\xc3\xa9.slv", "Zed.slv", "a.slv", "ab.slv", "ab.slv.old", "abc.slv", "b.slv.bak", "ra-loop.slv"};
     EXPECT_EQ(listed(), expected);
     for (int i = 0; i < mapCount; ++i) EXPECT_EQ(mapRecords[i].tag, 10);
+}
+
+TEST_F(Records, ANameTooLongForTheRecordFileIsNotListed) {
+    const std::string longest = std::string(59, 'q') + ".slv";  // 63 characters: the most a record holds
+    const std::string tooLong = "q" + longest;
+    makeMaps({tooLong, longest, "a.slv"});
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(scanMaps(), 2);
+    scanMaps();  // said once
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: maps/" + tooLong + " is not listed: its name is longer than 63 characters.\n");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a.slv", longest}));
+    // The longest listed name is stored and found again.
+    loadRecords();
+    mapRecords[1].recordTimeMs = 4321;
+    ASSERT_TRUE(saveRecords());
+    scanMaps();
+    loadRecords();
+    EXPECT_EQ(mapRecords[1].recordTimeMs, 4321u);
 }
 
 TEST_F(Records, ScanWithoutFolderOrMaps) {
