@@ -680,25 +680,75 @@ TEST_F(WorldViewerGameTextures, TestLevelAtEveryDetailsValue) {
     freeRoundGeometry();
 }
 
+// The three levels of detail of one block close up, from above in front and
+// from below behind: side by side in the pictures (plain more than 50000
+// ahead, bevelled from 25001 to 50000, rounded nearer), and each alone in one
+// place for the checks. The bevelled sides stand 50 out of the plain box, and
+// its edges are chords of the rounded box's arcs: each level covers all that
+// the one before covers, and more. The top and the bottom stay the nominal
+// rectangle at every level.
 TEST_F(WorldViewer, DetailLevelsCloseUp) {
     settings[SetDetails] = 2;
-    const int distances[3] = {60000, 30000, 0};  // plain, bevelled, rounded from left to right
-    for (int view = 0; view < 2; view++) {
-        glClearColor(0.05f, 0.05f, 0.15f, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (view == 0) {
-            lookAt(-200, 900, -1600, -200, -200, 300);
-        } else {
-            lookAt(-200, -1400, 2400, -200, -200, 300);  // from below and behind
-        }
-        glEnable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
+    const int distances[3] = {60000, 30000, 0};
+    const char* const levels[3] = {"plain", "bevelled", "rounded"};
+    struct View {
+        const char* shot;
+        double ex, ey, ez;
+        double faceY;  // the nominal face in view: the top, or the bottom
+    } views[] = {{"world_lod_closeup", -200, 900, -1600, 0}, {"world_lod_closeup_below", -200, -1400, 2400, -500}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.shot);
+        auto begin = [&v] {
+            glClearColor(0.05f, 0.05f, 0.15f, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            lookAt(v.ex, v.ey, v.ez, -200, -200, 300);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_TEXTURE_2D);
+            glColor4f(1, 1, 1, 1);
+        };
+        begin();
         for (int i = 0; i < 3; i++) {
             Block b(Vec3{1000 - 800 * i, 0, 0}, Vec3{600, 500, 600}, i * 3, Vec3{1, 1, 1});
             b.draw(false, distances[i]);
         }
-        vt::screenshot(view == 0 ? "world_lod_closeup" : "world_lod_closeup_below");
+        vt::screenshot(v.shot);
+
+        // Each level where the middle block stands: the whole picture, and
+        // the inner part of the nominal face in view (50 in from its edges).
+        std::vector<unsigned char> alone[3];
+        std::vector<Rgb> face[3];
+        for (int i = 0; i < 3; i++) {
+            begin();
+            Block b(Vec3{200, 0, 0}, Vec3{600, 500, 600}, 0, Vec3{1, 1, 1});
+            b.draw(false, distances[i]);
+            alone[i] = vt::readPixels(0, 0, W, H);
+            for (int x = 150; x >= -350; x -= 50)
+                for (int z = 50; z <= 550; z += 50) face[i].push_back(worldPixel(x, v.faceY, z));
+        }
+        // The window's corner shows the background in every view.
+        auto covers = [](const std::vector<unsigned char>& p, size_t k) {
+            return p[3 * k] != p[0] || p[3 * k + 1] != p[1] || p[3 * k + 2] != p[2];
+        };
+        for (int i = 1; i < 3; i++) {
+            SCOPED_TRACE(levels[i]);
+            int before = 0, lost = 0, gained = 0;
+            for (size_t k = 0; k < static_cast<size_t>(W) * H; k++) {
+                const bool was = covers(alone[i - 1], k), is = covers(alone[i], k);
+                before += was;
+                lost += was && !is;
+                gained += is && !was;
+            }
+            // A few pixels where two outlines meet may round either way.
+            EXPECT_LE(lost, 10) << "pixels of the " << levels[i - 1] << " block left uncovered";
+            // The sides 50 out add about a tenth, the arcs over the chords
+            // about a twentieth.
+            EXPECT_GT(gained, before * (i == 1 ? 5 : 2) / 100) << "of " << before << " covered before";
+            for (size_t n = 0; n < face[0].size(); n++) {
+                const Rgb a = face[0][n], b = face[i][n];
+                EXPECT_TRUE(near(a, b, 0)) << "face point " << n << ": " << a.r << "," << a.g << "," << a.b << " vs "
+                                           << b.r << "," << b.g << "," << b.b;
+            }
+        }
     }
     glClearColor(0, 0, 0, 0);
 }
