@@ -17,6 +17,7 @@
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "gl/level_runs.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
@@ -28,7 +29,7 @@
 #include "support/testdir.h"
 
 namespace {
-const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
+using vt::MapSource;
 
 // The map descriptions of tools/maps, by their level name: the maps of the
 // time attack (the castle maps have tests of their own).
@@ -48,41 +49,6 @@ std::vector<std::string> shippedMaps() {
 
 std::string stem(const std::string& level) { return level.substr(0, level.find('.')); }
 
-// A run starts from the map list.
-class MapRun : public RunScreensTest {
-protected:
-    void SetUp() override {
-        RunScreensTest::SetUp();
-        currentScreen = mapSel;
-        mapSel->enter();
-    }
-
-    // Selects the map by name and starts it as the map list's Return does.
-    bool start(const std::string& name) {
-        for (int i = 0; i < mapCount; ++i) {
-            if (name == mapRecords[i].name) {
-                selectedMap = i;
-                SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
-                mapSel->handleEvent(e, e.key.keysym);
-                return currentScreen == mode;
-            }
-        }
-        return false;
-    }
-
-    vt::PlanScreen planScreen() {
-        vt::PlanScreen s;
-        s.craft = [this]() -> const Craft& { return mode->craft; };
-        s.deliver = vt::deliverToCurrentScreen;
-        s.update = [this]() {
-            const int timer = mode->craft.timeAttack().timerState;
-            currentScreen->update(22);
-            if (currentScreen == end) return 1;
-            return timer == 2 && mode->craft.timeAttack().timerState == 0 ? -1 : 0;
-        };
-        return s;
-    }
-};
 }  // namespace
 
 TEST(ShippedMapNames, FollowTheRules) {
@@ -140,24 +106,4 @@ TEST_F(MapRun, EveryScriptReachesTheGoalWithinBronze) {
         end->takeRun(mode->runResult());
         end->handleEvent(e, e.key.keysym);
     }
-}
-
-// Writes the input script of a map from its plan (tools/maps/NAME.plan) by
-// driving the real screen and noting every key event with its step. Run by
-// hand: VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
-// (the plan's form: support/plan_driver.h).
-TEST_F(MapRun, WriteScriptFromPlan) {
-    const char* name = std::getenv("VANTREL_PLAN_MAP");
-    if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
-    const std::string level = std::string(name) + ".slv";
-    std::vector<vt::PlanAction> plan;
-    std::vector<std::string> comments;
-    std::string error;
-    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan, &comments, &error)) << error;
-    ASSERT_TRUE(start(level));
-    std::vector<vt::ScriptEvent> script;
-    const int steps = vt::followPlan(plan, planScreen(), 20000, script);
-    std::printf("%s: %d steps, %u ms\n", level.c_str(), steps, mode->runResult().totalMs);
-    ASSERT_GT(steps, 0);
-    ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", comments, std::string(name) + ".plan", script));
 }
