@@ -55,35 +55,28 @@ back=$(like "$menu") || fail "the carousel did not come back to the first entry"
 # --- the map list
 maps=$(press Return) || fail "Return on the first entry changed nothing"
 keep "$maps" map_list
-if blank "$maps"; then
-    # The map list draws nothing in this build: it can't lead on, so the rest
-    # of the path runs in a second start of the program.
-    echo "NOTE: the map list draws nothing in this build; the time-attack leg is left out"
-    kill -KILL "$PID"; wait "$PID" 2>/dev/null; PID=""
-    start_game
-    menu=$(first_picture) || fail "the title menu is blank"
-else
-    # --- start the first map and drive
-    key Return
-    race=$(changed_from "$maps") || fail "Return in the map list did not start a map"
-    race=$(drawn) || fail "the time attack is blank"
-    keep "$race" time_attack
-    # Forward held until the craft has moved on screen.
-    xdotool keydown Up
-    driven=$(changed_from "$race")
-    moved=$?
-    xdotool keyup Up
-    [ $moved -eq 0 ] || fail "driving changed nothing on screen"
-    keep "$driven" time_attack_driving
+blank "$maps" && fail "the map list is blank"
 
-    # --- Escape to the map list, and to the menu
-    key Escape
-    shot=$(like "$maps") || fail "Escape in the time attack did not return to the map list"
-    keep "$shot" map_list_again
-    key Escape
-    menu=$(like "$back") || fail "Escape in the map list did not return to the menu at the first entry"
-    keep "$menu" menu_again
-fi
+# --- start the first map and drive
+key Return
+race=$(changed_from "$maps") || fail "Return in the map list did not start a map"
+race=$(drawn) || fail "the time attack is blank"
+keep "$race" time_attack
+# Forward held until the craft has moved on screen.
+xdotool keydown Up
+driven=$(changed_from "$race")
+moved=$?
+xdotool keyup Up
+[ $moved -eq 0 ] || fail "driving changed nothing on screen"
+keep "$driven" time_attack_driving
+
+# --- Escape to the map list, and to the menu
+key Escape
+shot=$(like "$maps") || fail "Escape in the time attack did not return to the map list"
+keep "$shot" map_list_again
+key Escape
+menu=$(like "$back") || fail "Escape in the map list did not return to the menu at the first entry"
+keep "$menu" menu_again
 
 options_and_quit "$menu"
 echo "PASS"

@@ -16,8 +16,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 if [ ! -f "$data/gfx/titles.png" ] || [ ! -d "$data/sounds" ]; then
-  echo "SKIPPED: the game's data is not in $data yet"
-  exit 0
+  echo "FAIL: the game's data is not in $data"
+  exit 1
 fi
 
 export SDL_AUDIODRIVER=dummy

@@ -16,6 +16,7 @@
 #include "engine/console.h"
 #include "engine/gamestate.h"
 #include "engine/text.h"
+#include "gl/level_runs.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/opponents.h"
@@ -27,7 +28,7 @@
 #include "world/level.h"
 
 namespace {
-const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
+using vt::MapSource;
 const std::string ShippedMaps = std::string(VANTREL_DATA_DIR) + "/maps/";
 
 std::vector<std::string> listNames(const std::string& path) {
@@ -73,65 +74,6 @@ struct LoadedLevel {
 
 bool isCheckpoint(const Block& b) { return b.endX != 0 && BlockFlag::has(b.flags, BlockFlag::Checkpoint); }
 
-// A level run starts as the level list starts it: the campaign chosen on
-// the campaign list, the level's row, Return. The opponents' ticks run with
-// the steps from 0 at the start of each level, so a script meets them as its
-// plan did.
-class CampaignRun : public ArtScreensTest {
-protected:
-    SinglePlCSel* campaigns = nullptr;
-    SinglePlSel* list = nullptr;
-    Single* mode = nullptr;
-    vt::TestSource source;
-    int checkpointsPassed = 0;
-    int livesCaught = 0;  // from the bonus craft
-    void SetUp() override {
-        ArtScreensTest::SetUp();
-        setOpponentSource(&source);
-        screens[ScreenSinglePlCSel] = campaigns = new SinglePlCSel();
-        screens[ScreenSinglePlSel] = list = new SinglePlSel();
-        screens[ScreenSingle] = mode = new Single();
-    }
-    void TearDown() override {
-        setOpponentSource(nullptr);
-        ArtScreensTest::TearDown();
-    }
-    bool start(const std::string& folder, const std::string& level) {
-        campaigns->enter();
-        for (int i = 0; i < campaigns->campaignCount; ++i)
-            if (std::strncmp(campaigns->campaignEntries[i], (folder + "#").c_str(), folder.size() + 1) == 0)
-                campaigns->selected = i;
-        currentScreen = campaigns;
-        SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
-        campaigns->handleEvent(e, e.key.keysym);
-        if (currentScreen != list) return false;
-        for (int i = 0; i < list->levelCount; ++i)
-            if (level == campaignLevels[i].name) list->selected = i;
-        list->progress = list->levelCount;  // every row open
-        list->handleEvent(e, e.key.keysym);
-        checkpointsPassed = 0;
-        livesCaught = 0;
-        source.now = 0;
-        return currentScreen == mode;
-    }
-    vt::PlanScreen planScreen() {
-        vt::PlanScreen s;
-        s.craft = [this]() -> const Craft& { return mode->craft; };
-        s.deliver = vt::deliverToCurrentScreen;
-        s.update = [this]() {
-            const int lives = mode->craft.campaign().lives, z = mode->craft.z;
-            source.now += 22;
-            currentScreen->update(22);
-            if (currentScreen != mode) return 1;
-            if (mode->craft.campaign().lives > lives) ++livesCaught;
-            checkpointsPassed = std::max(checkpointsPassed, int(mode->craft.campaign().checkpoint));
-            // A death costs a life after a checkpoint, and before one puts
-            // the craft back at the start.
-            return mode->craft.campaign().lives < lives || mode->craft.z < z - 1000 ? -1 : 0;
-        };
-        return s;
-    }
-};
 }  // namespace
 
 TEST(ShippedCampaigns, FollowTheNamingRules) {
@@ -331,24 +273,4 @@ TEST_F(CampaignRun, EveryScriptReachesTheGoal) {
                         stored.recordTimeMs, checkpointsPassed, gates, livesCaught);
         }
     }
-}
-
-// Writes a level's input script from its plan (tools/maps/FOLDER/NAME.plan).
-// Run by hand: VANTREL_PLAN_MAP=FOLDER/NAME gl_tests --gtest_filter=CampaignRun.WriteScriptFromPlan
-TEST_F(CampaignRun, WriteScriptFromPlan) {
-    const char* name = std::getenv("VANTREL_PLAN_MAP");
-    if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
-    const std::string path = name;
-    const std::string folder = path.substr(0, path.find('/'));
-    const std::string level = path.substr(path.find('/') + 1);
-    std::vector<vt::PlanAction> plan;
-    std::vector<std::string> comments;
-    std::string error;
-    ASSERT_TRUE(vt::readPlan(MapSource + path + ".plan", plan, &comments, &error)) << error;
-    ASSERT_TRUE(start(folder, level + ".slv"));
-    std::vector<vt::ScriptEvent> script;
-    const int steps = vt::followPlan(plan, planScreen(), 30000, script);
-    std::printf("%s: %d steps\n", path.c_str(), steps);
-    ASSERT_GT(steps, 0);
-    ASSERT_TRUE(vt::writeScriptFile(MapSource + path + ".keys", comments, level + ".plan", script));
 }

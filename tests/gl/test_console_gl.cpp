@@ -421,6 +421,7 @@ TEST_F(GamePicturesTest, ConsoleOverAPanelScreenWithAndWithoutGlow) {
     settings[SetDetails] = 2;
     renderFrame();
     vt::screenshot("pictures_panel");
+    const std::vector<unsigned char> plainPanel = vt::readPixels(0, 0, 1024, 768);
 
     SDL_Event tab = keyDown(SDLK_TAB, 9);
     panel.handleEvent(tab, tab.key.keysym);
@@ -450,6 +451,15 @@ TEST_F(GamePicturesTest, ConsoleOverAPanelScreenWithAndWithoutGlow) {
     currentScreen = &panel;
     renderFrame();
     vt::screenshot("pictures_panel_glow");
+    // The glow adds its light to the panel and takes none away.
+    const std::vector<unsigned char> glowingPanel = vt::readPixels(0, 0, 1024, 768);
+    int darker = 0, brighter = 0;
+    for (size_t i = 0; i < glowingPanel.size(); ++i) {
+        darker += glowingPanel[i] + 1 < plainPanel[i];
+        brighter += glowingPanel[i] > plainPanel[i] + 8;
+    }
+    EXPECT_EQ(darker, 0);
+    EXPECT_GT(brighter, static_cast<int>(glowingPanel.size() / 20));
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     releaseGlow();
     shadersActive = false;

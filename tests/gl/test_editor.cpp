@@ -125,6 +125,30 @@ int brightest(int x, int y, int w, int h) {
     return m;
 }
 
+// A line of a dialog at window fractions: x0 to x1 across, one line of text
+// down from y (where the text is drawn from).
+struct DialogLine {
+    const char* what;
+    double x0, x1, y;
+    bool chosen;  // drawn in magenta, the current choice
+};
+
+// Each line of the frame drawn last shows its choice in magenta, and no
+// other line shows any.
+void expectChoices(const std::vector<DialogLine>& lines) {
+    for (const DialogLine& l : lines) {
+        const int x = static_cast<int>(l.x0 * 1024), y = static_cast<int>(l.y * 768);
+        std::vector<unsigned char> p = vt::readPixels(x, y - 19, static_cast<int>(l.x1 * 1024) - x, 19);
+        int magenta = 0;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) magenta += p[i] > 180 && p[i + 1] < 90 && p[i + 2] > 180;
+        if (l.chosen) {
+            EXPECT_GT(magenta, 20) << l.what << " is not shown as the choice";
+        } else {
+            EXPECT_EQ(magenta, 0) << l.what << " is shown as the choice";
+        }
+    }
+}
+
 }  // namespace
 
 class EditorScreenTest : public DataDirTest {
@@ -340,11 +364,32 @@ TEST_F(EditorScreenTest, EveryViewAndDialog) {
     tap('s');
     tap('s');
     picture("editor-trigger-dialog");
+    // The columns at 0.19, 0.43 and 0.68 of the width, the rows below the
+    // headings; Move is for movers only.
+    expectChoices({
+        {"Triggered by:", 0.19, 0.42, 0.781, ed.dialogColumn == 0},
+        {"Action:", 0.43, 0.67, 0.781, ed.dialogColumn == 1},
+        {"Trigger:", 0.68, 0.84, 0.781, ed.dialogColumn == 2},
+        {"Start", 0.19, 0.42, 0.741, ed.triggeredBy == 0},
+        {"Touch", 0.19, 0.42, 0.711, ed.triggeredBy == 1},
+        {"None (action)", 0.43, 0.67, 0.741, ed.action == 0},
+        {"Move", 0.43, 0.67, 0.711, false},
+        {"Change Type", 0.43, 0.67, 0.681, ed.action == 2},
+        {"None (trigger)", 0.68, 0.84, 0.741, ed.trigger == 0},
+        {"Other", 0.68, 0.84, 0.681, ed.trigger == 2},
+    });
+    EXPECT_EQ(ed.action, 2) << "the keys chose a change of type";
     tap(SDLK_ESCAPE);
 
     ed.selected = ed.objectCount - 1;
     tap('e');
     picture("editor-trigger-dialog-mover");
+    expectChoices({
+        {"None (action)", 0.43, 0.67, 0.741, false},
+        {"Move", 0.43, 0.67, 0.711, ed.action == 1},
+        {"Change Type", 0.43, 0.67, 0.681, false},
+    });
+    EXPECT_EQ(ed.action, 1) << "a mover's action is its move";
     tap(SDLK_ESCAPE);
 
     click(itemRow(1));
@@ -352,6 +397,12 @@ TEST_F(EditorScreenTest, EveryViewAndDialog) {
     ASSERT_EQ(ed.mode, EditorMode::LauncherDifficulty);
     tap(SDLK_DOWN);
     picture("editor-difficulty-dialog");
+    ASSERT_EQ(ed.difficulty, 1);
+    expectChoices({
+        {"Easy", 0.16, 0.45, 0.72, false},
+        {"Medium", 0.16, 0.45, 0.69, true},
+        {"Hard", 0.16, 0.45, 0.66, false},
+    });
     tap(SDLK_RETURN);
 
     for (int i = 0; i < 7; ++i) {
@@ -365,6 +416,13 @@ TEST_F(EditorScreenTest, EveryViewAndDialog) {
     tap(SDLK_UP);
     tap(SDLK_UP);
     picture("editor-load-dialog");
+    // Six rows of the list from 0.78125 of the height down, a row apart.
+    std::vector<DialogLine> rows;
+    for (int row = 0; row < 6; ++row)
+        rows.push_back({"a row of the list", 0.28, 0.68, (0.78125 * 768 - row * int(0.03947 * 768)) / 768,
+                        ed.listTop + row == ed.listSelection});
+    ASSERT_GT(ed.listSelection, ed.listTop);
+    expectChoices(rows);
     tap(SDLK_ESCAPE);
 
     click(SaveButton);
@@ -374,6 +432,12 @@ TEST_F(EditorScreenTest, EveryViewAndDialog) {
     tap(SDLK_RETURN);
     typeText("013000");
     picture("editor-medal-dialog");
+    ASSERT_EQ(ed.medalRow, 0);
+    expectChoices({
+        {"the bronze time", 0.56, 0.74, 0.707, true},
+        {"the silver time", 0.56, 0.74, 0.647, false},
+        {"the gold time", 0.56, 0.74, 0.587, false},
+    });
     tap(SDLK_RETURN);
     EXPECT_TRUE(vt::fileExists("maps/every-kind.slv"));
 

@@ -278,17 +278,39 @@ protected:
     }
 };
 
+// The pixels in which two pictures differ, in the rows from y0 up to y1.
+int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int y0, int y1) {
+    int n = 0;
+    for (size_t k = static_cast<size_t>(y0) * W * 3; k < static_cast<size_t>(y1) * W * 3; k += 3)
+        n += a[k] != b[k] || a[k + 1] != b[k + 1] || a[k + 2] != b[k + 2];
+    return n;
+}
+
+// The menu at each Details value: only the title blocks of the carousel, in
+// the middle of the window, change (Details 3 draws them as 2 does); the logo
+// above them and the space below stay. Then half way through a turn to the
+// right, with the craft in its hop and the debug lines on.
 TEST_F(MenuScreenshotTest, EachDetailLevelAndATurn) {
     Menu menu;
     menu.enter();
-    for (int details : {0, 1, 2}) {
+    std::vector<unsigned char> shown[4];
+    for (int details : {0, 1, 2, 3}) {
         settings[SetDetails] = details;
         beginFrame();
         menu.draw();
-        vt::screenshot("menu_details" + std::to_string(details));
+        if (details < 3) vt::screenshot("menu_details" + std::to_string(details));
+        shown[details] = vt::readPixels(0, 0, W, H);
     }
-    // Half way through a turn to the right, with the craft in its hop and the
-    // debug lines on.
+    const int carouselBottom = H / 4, carouselTop = H * 2 / 3;
+    for (int details : {1, 2}) {
+        SCOPED_TRACE("Details " + std::to_string(details - 1) + " and " + std::to_string(details));
+        const std::vector<unsigned char>&a = shown[details - 1], &b = shown[details];
+        EXPECT_GT(differing(a, b, carouselBottom, carouselTop), 5000);
+        EXPECT_EQ(differing(a, b, 0, carouselBottom), 0);
+        EXPECT_EQ(differing(a, b, carouselTop, H), 0);
+    }
+    EXPECT_EQ(differing(shown[2], shown[3], 0, H), 0);
+
     SDL_Event event;
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_RIGHT;
@@ -297,8 +319,10 @@ TEST_F(MenuScreenshotTest, EachDetailLevelAndATurn) {
     debugMode = true;
     beginFrame();
     menu.draw();
-    std::string path = vt::screenshot("menu_turning");
-    EXPECT_FALSE(path.empty());
+    vt::screenshot("menu_turning");
+    const std::vector<unsigned char> turning = vt::readPixels(0, 0, W, H);
+    EXPECT_GT(differing(shown[2], turning, carouselBottom, carouselTop), 50000) << "the carousel did not turn";
+    EXPECT_GT(countHue(turning, 0, static_cast<int>(0.92 * H), 300, H, 0xffff00), 100) << "no debug lines";
 }
 
 }  // namespace

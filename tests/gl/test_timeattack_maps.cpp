@@ -17,6 +17,7 @@
 #include "engine/gamestate.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "gl/level_runs.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
 #include "singleplayer/ghost.h"
@@ -29,25 +30,7 @@
 #include "world/level.h"
 
 namespace {
-const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
-
-// The run clock counts frame time, and a step needs more than 21 ms of it: a
-// machine that draws its frames within 21 ms counts 21 ms a step, the least
-// any run is timed at. The runs here are timed so, in frames of 7 ms, three
-// to a step.
-const int FastFrameMs = 7;
-
-// A map's medal times from the time of its scripted best run on that clock:
-// gold 3 % above it, silver 10 % and bronze 35 %, each rounded up to a tenth
-// of a second.
-MedalTimes medalsForBest(int bestMs) {
-    auto above = [bestMs](int percent) { return (bestMs * (100 + percent) + 9999) / 10000 * 100; };
-    MedalTimes m;
-    m.goldMs = above(3);
-    m.silverMs = above(10);
-    m.bronzeMs = above(35);
-    return m;
-}
+using vt::MapSource;
 
 const char* medalName(int medal) {
     switch (medal) {
@@ -76,58 +59,6 @@ std::vector<std::string> shippedMaps() {
 
 std::string stem(const std::string& level) { return level.substr(0, level.find('.')); }
 
-// A run starts from the map list.
-class MapRun : public RunScreensTest {
-protected:
-    void SetUp() override {
-        RunScreensTest::SetUp();
-        currentScreen = mapSel;
-        mapSel->enter();
-    }
-
-    // Selects the map by name and starts it as the map list's Return does.
-    // Each run from an empty step accumulator, so that its time does not
-    // hang on the run before it.
-    bool start(const std::string& name) {
-        for (int i = 0; i < mapCount; ++i) {
-            if (name == mapRecords[i].name) {
-                selectedMap = i;
-                mode->stepAccumulator = 0;
-                SDL_Event e = vt::keyEvent(true, SDLK_RETURN);
-                mapSel->handleEvent(e, e.key.keysym);
-                return currentScreen == mode;
-            }
-        }
-        return false;
-    }
-
-    // One step a call, in frames of FastFrameMs.
-    vt::PlanScreen planScreen() {
-        vt::PlanScreen s;
-        s.craft = [this]() -> const Craft& { return mode->craft; };
-        s.deliver = vt::deliverToCurrentScreen;
-        s.update = [this]() {
-            const int timer = mode->craft.timeAttack().timerState;
-            for (bool stepped = false; !stepped;) {
-                stepped = mode->stepAccumulator + FastFrameMs > GameStep.threshold;
-                currentScreen->update(FastFrameMs);
-                if (currentScreen == end) return 1;
-            }
-            return timer == 2 && mode->craft.timeAttack().timerState == 0 ? -1 : 0;
-        };
-        return s;
-    }
-
-    // Back to the map list, storing nothing for the next map.
-    void leaveRun() {
-        if (currentScreen == end) {
-            mode->craft.timeAttack().newRecord = 0;
-            end->takeRun(mode->runResult());
-        }
-        SDL_Event e = vt::keyEvent(true, SDLK_ESCAPE);
-        currentScreen->handleEvent(e, e.key.keysym);
-    }
-};
 }  // namespace
 
 TEST(ShippedMapNames, FollowTheRules) {
@@ -218,26 +149,4 @@ TEST_F(MapRun, ForwardAloneEarnsNoGoldAndPastTheFirstMapAtMostBronze) {
         }
         leaveRun();
     }
-}
-
-// Writes the input script of a map from its plan (tools/maps/NAME.plan) by
-// driving the real screen and noting every key event with its step. Run by
-// hand: VANTREL_PLAN_MAP=NAME gl_tests --gtest_filter=MapRun.WriteScriptFromPlan
-// (the plan's form: support/plan_driver.h).
-TEST_F(MapRun, WriteScriptFromPlan) {
-    const char* name = std::getenv("VANTREL_PLAN_MAP");
-    if (!name) GTEST_SKIP() << "VANTREL_PLAN_MAP not set";
-    const std::string level = std::string(name) + ".slv";
-    std::vector<vt::PlanAction> plan;
-    std::vector<std::string> comments;
-    std::string error;
-    ASSERT_TRUE(vt::readPlan(MapSource + name + ".plan", plan, &comments, &error)) << error;
-    ASSERT_TRUE(start(level));
-    std::vector<vt::ScriptEvent> script;
-    const int steps = vt::followPlan(plan, planScreen(), 20000, script);
-    const MedalTimes medals = medalsForBest(static_cast<int>(mode->runResult().totalMs));
-    std::printf("%s: %d steps, %u ms: medals %d %d %d\n", level.c_str(), steps, mode->runResult().totalMs,
-                medals.goldMs, medals.silverMs, medals.bronzeMs);
-    ASSERT_GT(steps, 0);
-    ASSERT_TRUE(vt::writeScriptFile(MapSource + name + ".keys", comments, std::string(name) + ".plan", script));
 }

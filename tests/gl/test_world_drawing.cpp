@@ -1,106 +1,24 @@
 // Block drawing, rounded pieces, stencil shadows and markers, drawn for real.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/gl.h"
 #include "engine/settings.h"
-#include "engine/textures.h"
+#include "gl/world_scene.h"
 #include "support/gl_window.h"
-#include "support/testdir.h"
 #include "world/level.h"
 #include "world/markers.h"
 #include "world/round.h"
-#include "world/shadowpass.h"
 
 namespace {
-
-const int W = 1024, H = 768;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// The fixture style: one plain colour per texture with a dark border and a
-// diagonal stripe, so tiles and orientation show. Entry 1 is an animation
-// of four frames of different colours.
-Rgb fixtureColour(int index) {
-    switch (index) {
-    case 0: return {200, 200, 200};
-    case 2: return {220, 40, 40};
-    case 3: return {230, 230, 0};
-    case 4: return {0, 220, 220};
-    case 5: return {255, 255, 255};
-    case 6: return {150, 180, 255};
-    case 8: return {110, 100, 90};
-    case 15: return {255, 140, 0};
-    case 20: return {255, 105, 180};
-    case 21: return {140, 60, 220};
-    case 26: return {255, 215, 0};
-    case 33: return {60, 60, 255};
-    case 37: return {120, 0, 0};
-    default: return {128, 128, 128};
-    }
-}
-const Rgb frameColours[4] = {{0, 255, 0}, {0, 255, 128}, {128, 255, 0}, {0, 128, 0}};
-
-void writeImage(const std::string& path, Rgb c) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0);
-    ASSERT_NE(s, nullptr);
-    Uint32* p = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < 32; y++)
-        for (int x = 0; x < 32; x++) {
-            bool edge = x < 2 || y < 2 || x > 29 || y > 29;
-            bool stripe = std::abs(x - y) < 2;
-            int f = edge ? 2 : stripe ? 3 : 4;  // in quarters
-            Uint32 r = c.r * f / 4, g = c.g * f / 4, b = c.b * f / 4;
-            p[y * (s->pitch / 4) + x] = (r << 16) | (g << 8) | b;
-        }
-    // The loader looks at the content, not the extension.
-    ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-}
-
-void makeFixtureStyle() {
-    mkdir("gfx", 0755);
-    mkdir("gfx/test", 0755);
-    for (int i = 0; i < TextureCount; i++) {
-        std::string folder = textureIsStyle[i] ? "gfx/test/" : "gfx/";
-        if (i == 1) {
-            for (int f = 0; f < 4; f++) writeImage(folder + "tex10" + std::to_string(f) + ".png", frameColours[f]);
-            continue;
-        }
-        writeImage(folder + textureNames[i] + ".png", fixtureColour(i));
-    }
-}
-
-class WorldDrawing : public EmptyDirTest {
-protected:
-    void SetUp() override {
-        EmptyDirTest::SetUp();
-        vt::ensureGLWindow(W, H);
-        settings[SetStyle] = 0;
-        settings[SetMipmaps] = 0;
-        settings[SetAnimSpeed] = 10;
-        settings[SetDetails] = 2;
-        makeFixtureStyle();
-        ASSERT_EQ(loadTextures(), 0);
-        ASSERT_EQ(textureFrames[1], 4);
-        buildRoundGeometry();
-        animationTick = 0;
-    }
-    void TearDown() override {
-        releaseTextures();
-        freeRoundGeometry();
-        glDisable(GL_STENCIL_TEST);
-        glColor4f(1, 1, 1, 1);
-        EmptyDirTest::TearDown();
-    }
-};
+using namespace worldtest;
 
 // ---------------------------------------------------------------------------
 // Geometry through GL feedback: every polygon in object coordinates.
@@ -301,16 +219,6 @@ TEST_F(WorldDrawing, RoundPiecesMatchTheirTables) {
 // ---------------------------------------------------------------------------
 // Pixels.
 
-void lookAt(double ex, double ey, double ez, double tx, double ty, double tz, double ux = 0, double uy = 1,
-            double uz = 0) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, double(W) / H, 150.5, 120000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(ex, ey, ez, tx, ty, tz, ux, uy, uz);
-}
-
 // The window position of a world point (with the current matrices).
 bool project(double x, double y, double z, int& wx, int& wy) {
     GLdouble model[16], proj[16], win[3];
@@ -333,14 +241,6 @@ Rgb worldPixel(double x, double y, double z) {
     int wx = 0, wy = 0;
     EXPECT_TRUE(project(x, y, z, wx, wy)) << x << "," << y << "," << z;
     return pixelAt(wx, wy);
-}
-
-// The shadow pass and the darkening quad as the game modes run them.
-void shadowPass(const LevelView& level) {
-    beginShadowVolumes();
-    const ShadowDir down{0.0f, -1.0f, 0.0f};
-    for (int i = 0; i < level.count(); i++) level[i].block->drawShadow(&down);
-    darkenShadowedPixels();
 }
 
 TEST_F(WorldDrawing, StencilShadowDarkensOnlyTheFloorBeneathTheBlock) {
@@ -522,81 +422,70 @@ TEST_F(WorldDrawing, HurtPulseTintIsOpaque) {
     EXPECT_TRUE(near(side, Rgb{64, 102, 26}, 10)) << side.r << "," << side.g << "," << side.b;
 }
 
-// ---------------------------------------------------------------------------
-// The test level, as a player sees it.
-
-void drawMarkers(const LevelView& level, int craftZ, int tick) {
-    for (int i = 0; i < level.count(); i++) {
-        const Block& b = *level[i].block;
-        if (b.endX == 0) continue;
-        if (BlockFlag::has(b.flags, BlockFlag::Checkpoint)) drawGate(b.x, b.x - b.sizeX, b.y, b.endY, craftZ);
-        if (BlockFlag::has(b.flags, BlockFlag::Launcher)) drawPaddle(b.endX, b.y, b.endY);
-        if (BlockFlag::has(b.flags, BlockFlag::PowerupItem | BlockFlag::BonusTrigger)) {
-            glEnable(GL_BLEND);
-            drawStar(tick % 360, Vec3{b.endX, b.y, b.endY}, 1.0f, 0.8f, 0.0f);
-            glDisable(GL_BLEND);
-        }
-    }
-}
-
-void drawLevel(const LevelView& level, Vec3 craft, Vec3 eye, bool shadows) {
-    glClearColor(0.05f, 0.05f, 0.15f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    lookAt(eye.x, eye.y, eye.z, craft.x, craft.y + 700, craft.z + 1000);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    for (int i = level.count() - 1; i >= 0; i--) {
-        const Block& b = *level[i].block;
-        if (b.z + b.sizeZ + 4999 < craft.z && b.endX == 0) continue;
-        b.draw(false, b.z - craft.z);
-    }
-    drawMarkers(level, craft.z, 45);
-    if (shadows) shadowPass(level);
-    glClearColor(0, 0, 0, 0);
-}
-
 class WorldViewer : public WorldDrawing {};
 
+// The test level from the start at every Details value, with its shadows:
+// the rounding reaches 25000 ahead and the bevels beyond it, Details 3 draws
+// the blocks as Details 2 does, and above the level the sky stays the
+// background, darkened by no shadow.
 TEST_F(WorldViewer, TestLevelAtEveryDetailsValue) {
-    LevelObject* slots = nullptr;
-    int count = 0;
-    ASSERT_EQ(readLevelFile(VANTREL_SOURCE_DIR "/tests/levels/world_test.slv", &slots, &count, nullptr), LevelReadOk);
-    LevelView level(slots, count);
-    // Some life in the level: movers part way, a change switched on, a pulse.
-    for (int i = 0; i < count; i++) {
-        Block& b = *slots[i].block;
-        if (b.movePeriod) b.moveCounter = 30;
-        if (slots[i].kind == BlockKind::Hurt) b.pulsePhase = 1.0f;
-        if (BlockFlag::has(b.flags, BlockFlag::ChangeType) && BlockFlag::changeTarget(b.flags) == 7) {
-            b.changeTimer = 99999999;
-            b.changedType = 8;
-        }
-    }
-    animationTick = 20;
-    const Vec3 start{0, 150, -3000};
+    TestLevel level;
+    ASSERT_TRUE(level.read);
+    level.liven();
+    beginLevelFrame();
+    const Rgb sky = pixelAt(0, 0);
+    const Vec3 start{0, 150, -3000}, eye{start.x, start.y + 1600, start.z - 2600};
+    std::vector<unsigned char> pictures[4];
     for (int details = 0; details <= 3; details++) {
         settings[SetDetails] = details;
-        drawLevel(level, start, Vec3{start.x, start.y + 1600, start.z - 2600}, true);
+        drawLevel(level.view(), start, eye, true);
         vt::screenshot("world_view_details" + std::to_string(details));
-        // The sky stays clear: nothing is darkened above the horizon.
-        Rgb sky = pixelAt(W / 2, H - 5);
-        EXPECT_LT(sky.r + sky.g + sky.b, 120);
+        pictures[details] = vt::readPixels(0, 0, W, H);
     }
-    settings[SetDetails] = 2;
-    // Closer views: the movers and markers, and a look down on the shadows.
-    const Vec3 mid{0, 150, 15500};
-    drawLevel(level, mid, Vec3{mid.x, mid.y + 1600, mid.z - 2600}, true);
-    vt::screenshot("world_view_markers");
-    drawLevel(level, Vec3{0, 150, 6000}, Vec3{9000, 9000, -3000}, true);
-    vt::screenshot("world_view_from_side");
-    const Vec3 chains{0, 150, 24000};
-    drawLevel(level, chains, Vec3{chains.x, chains.y + 1600, chains.z - 2600}, true);
-    vt::screenshot("world_view_chains");
-    const Vec3 bridge{0, 150, 29500};
-    drawLevel(level, bridge, Vec3{bridge.x, bridge.y + 1600, bridge.z - 2600}, true);
-    vt::screenshot("world_view_shadow");
-    freeLevel(slots, count);
+    // The highest window row of the blocks within reach ahead, as far out as
+    // any level draws them (50 beyond their box), where they stand now.
+    auto topRow = [&](int reach) {
+        GLdouble model[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        int top = -1;
+        for (int i = 0; i < level.count; i++) {
+            const Block& b = *level.slots[i].block;
+            if (b.z - start.z > reach) continue;
+            const Vec3 p = moverPosition(b);
+            for (int corner = 0; corner < 8; corner++) {
+                GLdouble wx, wy, wz;
+                gluProject(p.x + 50 - (corner & 1) * (b.sizeX + 100), p.y + 50 - (corner >> 1 & 1) * (b.sizeY + 100),
+                           p.z - 50 + (corner >> 2) * (b.sizeZ + 100), model, projection, viewport, &wx, &wy, &wz);
+                if (wz > 0 && wz < 1) top = std::max(top, static_cast<int>(wy) + 1);  // ahead of the eye
+            }
+        }
+        return top;
+    };
+    const int nearTop = topRow(25000), levelTop = topRow(INT_MAX);
+    ASSERT_LT(nearTop, levelTop);
+    ASSERT_LT(levelTop, H - 50) << "no sky in view";
+    // The pixels in which two pictures differ, from a row up.
+    auto differing = [&](int a, int b, int fromRow) {
+        int n = 0;
+        for (size_t k = static_cast<size_t>(std::max(fromRow, 0)) * W * 3; k < pictures[a].size(); k += 3)
+            n += std::memcmp(&pictures[a][k], &pictures[b][k], 3) != 0;
+        return n;
+    };
+    EXPECT_GT(differing(0, 1, nearTop), 100) << "bevels beyond 25000 ahead";
+    EXPECT_GT(differing(1, 2, 0), 1000) << "rounding within 25000 ahead";
+    EXPECT_EQ(differing(1, 2, nearTop), 0) << "rounding beyond 25000 ahead";
+    EXPECT_EQ(differing(2, 3, 0), 0);
+    for (int details = 0; details <= 3; details++) {
+        int darkened = 0;
+        for (size_t k = static_cast<size_t>(levelTop) * W * 3; k < pictures[details].size(); k += 3) {
+            const unsigned char* c = &pictures[details][k];
+            darkened += c[0] != sky.r || c[1] != sky.g || c[2] != sky.b;
+        }
+        EXPECT_EQ(darkened, 0) << "sky pixels changed at Details " << details;
+    }
 }
 
 // Front faces in white, then back faces in red behind them: red pixels show
@@ -649,56 +538,75 @@ TEST_F(WorldDrawing, NoHolesAndNoInvertedFacesFromAnySide) {
     glColor4f(1, 1, 1, 1);
 }
 
-// The same level with the game's own textures, when the content is there.
-class WorldViewerGameTextures : public DataDirTest {};
-
-TEST_F(WorldViewerGameTextures, TestLevelAtEveryDetailsValue) {
-    struct stat info;
-    if (stat("gfx", &info) != 0) GTEST_SKIP() << "no gfx/ in data/";
-    vt::ensureGLWindow(W, H);
-    settings[SetStyle] = 0;
-    settings[SetMipmaps] = 1;
-    settings[SetAnimSpeed] = 10;
-    ASSERT_EQ(loadTextures(), 0);
-    buildRoundGeometry();
-    LevelObject* slots = nullptr;
-    int count = 0;
-    ASSERT_EQ(readLevelFile(VANTREL_SOURCE_DIR "/tests/levels/world_test.slv", &slots, &count, nullptr), LevelReadOk);
-    LevelView level(slots, count);
-    animationTick = 20;
-    for (int details = 0; details <= 3; details++) {
-        settings[SetDetails] = details;
-        const Vec3 start{0, 150, -3000};
-        drawLevel(level, start, Vec3{start.x, start.y + 1600, start.z - 2600}, true);
-        vt::screenshot("world_game_textures_details" + std::to_string(details));
-    }
-    const Vec3 bridge{0, 150, 15500};
-    drawLevel(level, bridge, Vec3{bridge.x, bridge.y + 1600, bridge.z - 2600}, true);
-    vt::screenshot("world_game_textures_markers");
-    freeLevel(slots, count);
-    releaseTextures();
-    freeRoundGeometry();
-}
-
+// The three levels of detail of one block close up, from above in front and
+// from below behind: side by side in the pictures (plain more than 50000
+// ahead, bevelled from 25001 to 50000, rounded nearer), and each alone in one
+// place for the checks. The bevelled sides stand 50 out of the plain box, and
+// its edges are chords of the rounded box's arcs: each level covers all that
+// the one before covers, and more. The top and the bottom stay the nominal
+// rectangle at every level.
 TEST_F(WorldViewer, DetailLevelsCloseUp) {
     settings[SetDetails] = 2;
-    const int distances[3] = {60000, 30000, 0};  // plain, bevelled, rounded from left to right
-    for (int view = 0; view < 2; view++) {
-        glClearColor(0.05f, 0.05f, 0.15f, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (view == 0) {
-            lookAt(-200, 900, -1600, -200, -200, 300);
-        } else {
-            lookAt(-200, -1400, 2400, -200, -200, 300);  // from below and behind
-        }
-        glEnable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
+    const int distances[3] = {60000, 30000, 0};
+    const char* const levels[3] = {"plain", "bevelled", "rounded"};
+    struct View {
+        const char* shot;
+        double ex, ey, ez;
+        double faceY;  // the nominal face in view: the top, or the bottom
+    } views[] = {{"world_lod_closeup", -200, 900, -1600, 0}, {"world_lod_closeup_below", -200, -1400, 2400, -500}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.shot);
+        auto begin = [&v] {
+            glClearColor(0.05f, 0.05f, 0.15f, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            lookAt(v.ex, v.ey, v.ez, -200, -200, 300);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_TEXTURE_2D);
+            glColor4f(1, 1, 1, 1);
+        };
+        begin();
         for (int i = 0; i < 3; i++) {
             Block b(Vec3{1000 - 800 * i, 0, 0}, Vec3{600, 500, 600}, i * 3, Vec3{1, 1, 1});
             b.draw(false, distances[i]);
         }
-        vt::screenshot(view == 0 ? "world_lod_closeup" : "world_lod_closeup_below");
+        vt::screenshot(v.shot);
+
+        // Each level where the middle block stands: the whole picture, and
+        // the inner part of the nominal face in view (50 in from its edges).
+        std::vector<unsigned char> alone[3];
+        std::vector<Rgb> face[3];
+        for (int i = 0; i < 3; i++) {
+            begin();
+            Block b(Vec3{200, 0, 0}, Vec3{600, 500, 600}, 0, Vec3{1, 1, 1});
+            b.draw(false, distances[i]);
+            alone[i] = vt::readPixels(0, 0, W, H);
+            for (int x = 150; x >= -350; x -= 50)
+                for (int z = 50; z <= 550; z += 50) face[i].push_back(worldPixel(x, v.faceY, z));
+        }
+        // The window's corner shows the background in every view.
+        auto covers = [](const std::vector<unsigned char>& p, size_t k) {
+            return p[3 * k] != p[0] || p[3 * k + 1] != p[1] || p[3 * k + 2] != p[2];
+        };
+        for (int i = 1; i < 3; i++) {
+            SCOPED_TRACE(levels[i]);
+            int before = 0, lost = 0, gained = 0;
+            for (size_t k = 0; k < static_cast<size_t>(W) * H; k++) {
+                const bool was = covers(alone[i - 1], k), is = covers(alone[i], k);
+                before += was;
+                lost += was && !is;
+                gained += is && !was;
+            }
+            // A few pixels where two outlines meet may round either way.
+            EXPECT_LE(lost, 10) << "pixels of the " << levels[i - 1] << " block left uncovered";
+            // The sides 50 out add about a tenth, the arcs over the chords
+            // about a twentieth.
+            EXPECT_GT(gained, before * (i == 1 ? 5 : 2) / 100) << "of " << before << " covered before";
+            for (size_t n = 0; n < face[0].size(); n++) {
+                const Rgb a = face[0][n], b = face[i][n];
+                EXPECT_TRUE(near(a, b, 0)) << "face point " << n << ": " << a.r << "," << a.g << "," << a.b << " vs "
+                                           << b.r << "," << b.g << "," << b.b;
+            }
+        }
     }
     glClearColor(0, 0, 0, 0);
 }

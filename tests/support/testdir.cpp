@@ -1,9 +1,11 @@
 #include "support/testdir.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -20,22 +22,23 @@ std::string enterFreshDataDir(bool withData) {
     }
     char pattern[] = "/tmp/vantrel-test-XXXXXX";
     char* made = mkdtemp(pattern);
-    if (!made) return "";
-    currentDir = made;
-    if (withData) {
-        std::string command = "cp -r '" VANTREL_DATA_DIR "/.' '" + currentDir + "/'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "copying data failed\n");
+    if (!made) {
+        ADD_FAILURE() << "no temporary folder: " << std::strerror(errno);
+        return "";
     }
-    if (chdir(currentDir.c_str()) != 0) std::fprintf(stderr, "chdir failed\n");
+    currentDir = made;
+    if (withData && run("cp -r '" VANTREL_DATA_DIR "/.' '" + currentDir + "/'") != 0)
+        ADD_FAILURE() << "copying " VANTREL_DATA_DIR " into " << currentDir << " failed";
+    if (chdir(currentDir.c_str()) != 0) ADD_FAILURE() << "can't enter " << currentDir << ": " << std::strerror(errno);
     return currentDir;
 }
 
 void leaveDataDir() {
-    if (!startDir.empty() && chdir(startDir.c_str()) != 0) std::fprintf(stderr, "chdir back failed\n");
-    if (!currentDir.empty() && currentDir.rfind("/tmp/vantrel-test-", 0) == 0) {
-        std::string command = "rm -rf '" + currentDir + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cleanup failed\n");
-    }
+    if (!startDir.empty() && chdir(startDir.c_str()) != 0)
+        ADD_FAILURE() << "can't go back to " << startDir << ": " << std::strerror(errno);
+    if (!currentDir.empty() && currentDir.rfind("/tmp/vantrel-test-", 0) == 0 &&
+        run("rm -rf '" + currentDir + "'") != 0)
+        ADD_FAILURE() << "can't remove " << currentDir;
     currentDir.clear();
 }
 

@@ -331,8 +331,9 @@ TEST_F(Route, TheRamCycle) {
     }
 }
 
-// The rules that divide by the forward speed never do so at 0: standing
-// still before a pillar and past a target with a high block beyond.
+// The rules that divide by the forward speed never do so at 0 (a division
+// by 0 would end the run): standing still before a pillar, and past a target
+// with a high block beyond, the rival drives off without braking.
 TEST_F(Route, StandingStillDividesByNothing) {
     SlotLevel level({
         {0, 1000, 0, 0, 1000, 500, 5000},        // 0: A
@@ -348,8 +349,11 @@ TEST_F(Route, StandingStillDividesByNothing) {
         planRoute(rival, -1, level.view());
         ASSERT_NE(nearObstacles[0], nullptr);
         steerOpponent(rival, 0, playerAt(600, 150, 1000), level.view());
+        EXPECT_TRUE(held(rival, SetForward1)) << "left " << left;
+        EXPECT_FALSE(held(rival, SetBackward1)) << "left " << left;
     }
     rivalOn(level, 2, 600, 10000);
     steerOpponent(rival, -1, playerAt(600, 150, 10000), level.view());
-    SUCCEED();
+    EXPECT_TRUE(held(rival, SetForward1));
+    EXPECT_FALSE(held(rival, SetBackward1));
 }
