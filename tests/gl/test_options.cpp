@@ -210,19 +210,58 @@ protected:
     }
 };
 
+// The screen with the game's own background and font: the selection in
+// magenta shows over the stars, on the key row in the second column and on
+// the Details row, whose value is the only thing a change of Details
+// changes on this screen.
 TEST_F(OptionsScreenshotTest, KeyRowAndGraphicsRow) {
+    const int labelX = static_cast<int>(0.206 * W);
+    const int col1 = static_cast<int>(0.499 * W), col2 = static_cast<int>(0.669 * W);
+    const int forwardY = static_cast<int>(0.715 * H), backwardY = static_cast<int>(0.675 * H);
+    const int detailsY = static_cast<int>(0.191 * H), styleY = static_cast<int>(0.231 * H);
     Options options;
     options.enter();
     SDL_Event right = keyDown(SDLK_RIGHT);
     options.handleEvent(right, right.key.keysym);  // column "Player 2"
-    beginFrame();
-    options.draw();
-    vt::screenshot("options_keys");
+    auto frame = [&options](const char* shot) {
+        beginFrame();
+        options.draw();
+        std::vector<unsigned char> rgb = vt::readPixels(0, 0, W, H);
+        vt::screenshot(shot);
+        return rgb;
+    };
+    std::vector<unsigned char> rgb = frame("options_keys");
+    EXPECT_GT(textColours(rgb, labelX, forwardY).magenta, 50);
+    EXPECT_GT(textColours(rgb, col2, forwardY).magenta, 10);  // "w", chosen
+    EXPECT_EQ(textColours(rgb, col1, forwardY).magenta, 0);   // "up"
+    EXPECT_GT(textColours(rgb, col1, forwardY).white, 10);
+    EXPECT_EQ(textColours(rgb, labelX, backwardY).magenta, 0);
+
     options.row = 12;
     settings[SetDetails] = 3;
+    rgb = frame("options_details");
+    EXPECT_GT(textColours(rgb, labelX, detailsY).magenta, 50);
+    EXPECT_GT(textColours(rgb, col1, detailsY).magenta, 20);
+    EXPECT_EQ(textColours(rgb, labelX, styleY).magenta, 0);
+    EXPECT_EQ(textColours(rgb, labelX, forwardY).magenta, 0);
+    EXPECT_EQ(textColours(rgb, col2, forwardY).magenta, 0);
+
+    // Details 1 ("medium") against 3: only the value's text differs.
+    settings[SetDetails] = 1;
     beginFrame();
     options.draw();
-    EXPECT_FALSE(vt::screenshot("options_details").empty());
+    const std::vector<unsigned char> medium = vt::readPixels(0, 0, W, H);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const size_t k = (static_cast<size_t>(y) * W + x) * 3;
+            if (std::equal(&rgb[k], &rgb[k] + 3, &medium[k])) continue;
+            const bool inValue = x >= col1 && x < col1 + 120 && y >= detailsY - 18 && y < detailsY;
+            ++(inValue ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
