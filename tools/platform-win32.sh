@@ -232,7 +232,7 @@ vm_job() {
   rm -rf "$job"
   mkdir -p "$job/tests/win32" "$job/tests/e2e"
   cp tests/win32/smoke.sh "$job/tests/win32/"
-  cp tests/e2e/settings_file.sh "$job/tests/e2e/"
+  cp tests/e2e/settings_file.sh tests/e2e/pictures.sh "$job/tests/e2e/"
   cp -r "$out/vantrel" "$job/vantrel"
   cp -r "$out/smoke/linux" "$job/linux"
   {

@@ -55,6 +55,7 @@ fail() {
 # window without sound; Style $1 (default 0), everything else at its default
 # but Details 2.
 source "$(dirname "${BASH_SOURCE[0]}")/settings_file.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pictures.sh"
 new_game_dir() {
     local style=${1:-0} f="$WORK/game/settings.ini"
     rm -rf "$WORK/game"
@@ -121,10 +122,14 @@ capture() {
     echo "$file"
 }
 
-# How many pixels two pictures differ in (a small tolerance for dithering).
-differ() { compare -fuzz 3% -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 + 0 }'; }
-# Whether more than $3 pixels (default 200) differ.
-different() { ! cmp -s "$1" "$2" && [ "$(differ "$1" "$2")" -gt "${3:-200}" ]; }
+# Whether more than $3 pixels (default 200) differ; pictures that can't be
+# compared fail the test.
+different() {
+    cmp -s "$1" "$2" && return 1
+    local n
+    n=$(differ "$1" "$2") || fail "the pictures could not be compared"
+    [ "$n" -gt "${3:-200}" ]
+}
 
 # Waits until the picture has not changed for REST seconds and prints it.
 # Fails (returns 1) when the screen is still moving after LIMIT seconds.
@@ -227,8 +232,8 @@ winner_number() {
             -resize 26x26\! -threshold 50% "${f%:*}"
     done
     local d1 d2
-    d1=$(differ "$w" "$one")
-    d2=$(differ "$w" "$two")
+    d1=$(differ "$w" "$one") || fail "the winner's number could not be read"
+    d2=$(differ "$w" "$two") || fail "the winner's number could not be read"
     if [ "$d1" -lt "$d2" ]; then echo 1; else echo 2; fi
 }
 

@@ -61,6 +61,7 @@ sorted_copy() {
 
 sorted_copy "$GAME" "$WORK/game"
 source "$(dirname "$0")/../e2e/settings_file.sh"
+source "$(dirname "$0")/../e2e/pictures.sh"
 settings_file 1024 768 1 0 0 2 >"$WORK/game/settings.ini"
 
 alive() { kill -0 "$PID" 2>/dev/null; }
@@ -73,9 +74,13 @@ capture() {
   echo "$file"
 }
 
-# How many pixels two pictures differ in by more than 3%.
-differ() { compare -fuzz 3% -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 + 0 }'; }
-different() { [ "$(differ "$1" "$2")" -gt "${3:-200}" ]; }
+# Whether more than $3 pixels (default 200) differ; pictures that can't be
+# compared fail the test.
+different() {
+  local n
+  n=$(differ "$1" "$2") || fail "the pictures could not be compared"
+  [ "$n" -gt "${3:-200}" ]
+}
 blank() { awk -v m="$(convert "$1" -colorspace Gray -format "%[fx:maxima]" info:)" 'BEGIN { exit !(m < 0.05) }'; }
 
 # The picture once it is drawn (not black) and has come to rest, within $1 s.
@@ -111,7 +116,7 @@ keep_and_match() {
   [ "$REF" = - ] && return 0
   [ -f "$REF/$2.png" ] || fail "no reference picture $REF/$2.png"
   local n
-  n=$(differ "$OUT/$2.png" "$REF/$2.png")
+  n=$(differ "$OUT/$2.png" "$REF/$2.png") || fail "$2 could not be held against the reference picture"
   echo "$2: $n pixels differ from the reference (at most $TOLERANCE)"
   [ "$n" -le "$TOLERANCE" ] || fail "$2 does not match the reference picture"
 }
