@@ -14,6 +14,7 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/soundids.h"
+#include "engine/utility.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
 
@@ -27,12 +28,6 @@ struct Footprint {
 Footprint footprint(const Block& b) {
     const Vec3 p = moverPosition(b);
     return {p.x, Wide(p.x) - b.sizeX, p.z, Wide(p.z) + b.sizeZ};
-}
-
-int32_t narrow(Wide v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
 }
 
 void pong() { playSound(-1, SndPong1); }

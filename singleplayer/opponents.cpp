@@ -24,9 +24,8 @@ void spawnComputerCraft(Craft& craft, bool isBonus, const LevelObject* slot) {
     (isBonus ? bonusActive : rivalActive) = true;
     craft.releaseKeys();
     craft.x = craft.prevX = b.endX;
-    // Compared in 64 bits: the value comes from a level file.
-    const long long y = static_cast<long long>(b.y) + 200;
-    craft.y = craft.prevY = y > INT32_MAX ? INT32_MAX : static_cast<int32_t>(y);
+    // Added in 64 bits: the value comes from a level file.
+    craft.y = craft.prevY = narrow(static_cast<int64_t>(b.y) + 200);
     craft.z = craft.prevZ = b.endY;
     craft.f_speed = craft.s_speed = craft.v_speed = 0;
     craft.contactType = 0;
