@@ -21,12 +21,6 @@ double craftDistance(const Craft& a, const Craft& b) {
     return pointDistance(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
                          static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z));
 }
-
-int32_t clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 }  // namespace
 
 MirrorLine mirrorLineOf(const LevelView& half) {
@@ -177,7 +171,7 @@ BlockPowerup applyBlockPowerup(Craft& craft, Block& block, bool protectedBlock) 
     if (active == PowerupMine) {
         craft.mine = {
             craft.x, block.y,
-            clamp32(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
+            narrow(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
     } else {
         block.changedType = active == PowerupIce ? BlockKind::Ice : BlockKind::Hurt;
         block.changeTimer = CastleRule::ChangeSteps;
