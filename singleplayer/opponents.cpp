@@ -4,6 +4,7 @@
 
 #include "engine/gamestate.h"
 #include "singleplayer/rival_route.h"
+#include "world/modepieces.h"
 
 Craft rival;
 Craft bonusCraft;
@@ -22,24 +23,14 @@ void spawnComputerCraft(Craft& craft, bool isBonus, const LevelObject* slot) {
     if (!slot || !slot->block) return;
     const Block& b = *slot->block;
     (isBonus ? bonusActive : rivalActive) = true;
-    craft.releaseKeys();
-    craft.x = craft.prevX = b.endX;
-    // Added in 64 bits: the value comes from a level file.
-    craft.y = craft.prevY = narrow(static_cast<int64_t>(b.y) + 200);
-    craft.z = craft.prevZ = b.endY;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.health = 100;
-    craft.side = isBonus ? BonusSide : RivalSide;
+    putCraftAtRest(craft, isBonus ? BonusSide : RivalSide);
+    // The height added in 64 bits: the value comes from a level file.
+    placeCraft(craft, {b.endX, narrow(static_cast<int64_t>(b.y) + 200), b.endY});
     ComputerSlots c = craft.computer();
     c.difficulty = computerDifficulty(b.endZ);
     c.countdown = 0;
     if (isBonus) c.fadeCountdown = 0;
     blockIndexOf(craft) = -1;
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
     clearObstacles();
 }
 }  // namespace
