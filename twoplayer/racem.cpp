@@ -74,18 +74,11 @@ void RaceM::enter() {
 }
 
 void RaceM::resetCraft(Craft& craft, int side) {
-    craft.side = side;
-    craft.health = 100;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
-    craft.forgetContacts();
-    craft.releaseKeys();
+    restartCraft(craft, side);
     placeAtStart(craft, modeLevel.view(), side == 1 ? -250 : 250);
     // The numbers of the field of view; the drawing sets the projection.
     updateFieldOfView(craft, true, speedFieldOfView(craft.f_speed), raceViewShape());
     resetFollowCamera(craft, raceViewShape());
-    resetPuffs(craft);
 }
 
 int32_t RaceM::checkContacts(Craft& craft) { return rulesOf(craft).checkContacts(craft); }
