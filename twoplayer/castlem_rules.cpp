@@ -374,27 +374,15 @@ int CastleM::loadMap(const char* name) {
 }
 
 void CastleM::resetCraft(Craft& craft, int side) {
-    craft.health = 100;
-    craft.v_speed = craft.s_speed = craft.f_speed = 0;
+    restartCraft(craft, side);
     craft.castle().pushTimer = 0;
-    craft.side = side;
-    craft.prevContactType = 0;
-    craft.contactType = 0;
-    craft.releaseKeys();
-    Vec3 start;
-    if (castleStart(modeLevel.view(), farthestIndex, side, start)) {
-        craft.x = start.x;
-        craft.y = start.y;
-        craft.z = start.z;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
+    // Without a start block the craft stays where it is.
+    Vec3 start = craft.positionValue();
+    castleStart(modeLevel.view(), farthestIndex, side, start);
+    placeCraft(craft, start);
     // The numbers of the field of view; the drawing sets the projection.
     updateFieldOfView(craft, true, 35, castleViewShape(side));
     resetFollowCamera(craft, castleViewShape(side));
-    craft.forgetContacts();
-    resetPuffs(craft);
 }
 
 int32_t CastleM::checkContacts(Craft& craft) { return rulesOf(craft).checkContacts(craft); }
