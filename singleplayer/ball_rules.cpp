@@ -12,7 +12,6 @@
 
 #include "engine/gamestate.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
 #include "engine/soundids.h"
 #include "engine/utility.h"
 #include "singleplayer/opponents.h"
@@ -30,7 +29,7 @@ Footprint footprint(const Block& b) {
     return {p.x, Wide(p.x) - b.sizeX, p.z, Wide(p.z) + b.sizeZ};
 }
 
-void pong() { playSound(-1, SndPong1); }
+void pong() { opponentSounds().sound(SndPong1, -1); }
 
 // The ball game is over: no ball, no paddle, and the player free again once
 // it has left the launcher.

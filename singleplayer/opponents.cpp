@@ -3,6 +3,7 @@
 #include "singleplayer/opponents.h"
 
 #include "engine/gamestate.h"
+#include "engine/sound.h"
 #include "singleplayer/rival_route.h"
 #include "world/modepieces.h"
 
@@ -18,6 +19,14 @@ int32_t paddleX = -1000;
 
 namespace {
 StepSource* chosenSource = nullptr;
+
+// The game's hook: every sound plays.
+class PlayedSounds : public OpponentSounds {
+public:
+    void sound(int sound, int channel) override { playSound(channel, sound); }
+};
+PlayedSounds playedSounds;
+OpponentSounds* chosenSounds = nullptr;
 
 void spawnComputerCraft(Craft& craft, bool isBonus, const LevelObject* slot) {
     if (!slot || !slot->block) return;
@@ -40,6 +49,10 @@ int32_t& blockIndexOf(const Craft& craft) { return &craft == &bonusCraft ? bonus
 StepSource& opponentSource() { return chosenSource ? *chosenSource : systemSource(); }
 
 void setOpponentSource(StepSource* source) { chosenSource = source; }
+
+OpponentSounds& opponentSounds() { return chosenSounds ? *chosenSounds : playedSounds; }
+
+void setOpponentSounds(OpponentSounds* sounds) { chosenSounds = sounds; }
 
 int computerDifficulty(int difficulty) {
     if (difficulty < 0) return 0;
