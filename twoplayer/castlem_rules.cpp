@@ -401,12 +401,12 @@ void CastleM::stepCraft(Craft& craft, int ms) {
 }
 
 void CastleM::usePowerup(Craft& craft) {
-    if (::usePowerup(craft) == PowerupUse::Started) playSound(1, SndPush);
+    if (::usePowerup(craft) == PowerupUse::Started) rulesOf(craft).sound(craft, SndPush, 1);
 }
 
 void CastleM::die(Craft& craft) {
     craft.castle().deaths += 1;
-    playSound(-1, SndExplode);
+    rulesOf(craft).sound(craft, SndExplode, -1);
     resetCraft(craft, craft.side);
 }
 
@@ -418,7 +418,7 @@ void CastleM::castleHit(Craft& craft) {
     enemy.castle().castleHealth -= 1;
     // The update goes on: the other craft's step still runs in it.
     if (enemy.castle().castleHealth <= 0) switchScreen(ScreenCastleMEnd);
-    playSound(1, SndHurt);
+    rulesOf(craft).sound(craft, SndHurt, 1);
     resetCraft(craft, craft.side);
 }
 
@@ -434,7 +434,7 @@ void CastleM::testMines() {
 }
 
 void CastleM::bumpCrafts() {
-    if (castleBump(craftA, craftB)) playSound(-1, SndBump);
+    if (castleBump(craftA, craftB)) rulesA.sound(craftA, SndBump, -1);
 }
 
 void CastleM::pushEffect() { pushCrafts(craftA, craftB); }
