@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/soundids.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/multiplayer_ini.h"
 #include "world/modepieces.h"
@@ -96,7 +96,7 @@ void RaceM::update(int ms) {
 }
 
 void RaceM::bumpCrafts() {
-    if (::bumpCrafts(craftA, craftB)) playSound(-1, SndBump);
+    if (::bumpCrafts(craftA, craftB)) rulesA.sound(craftA, SndBump, -1);
 }
 
 int RaceM::handleEvent(SDL_Event event, SDL_keysym key) {
