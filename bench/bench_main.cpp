@@ -995,12 +995,7 @@ int main(int argc, char** argv) {
 
     ta.releaseLevel();
     currentScreen = screens[ScreenMenu];
-    deleteScreens();
-    releaseTextures();
-    releaseBackgroundCopies();
-    if (shadersActive) releaseGlow();
-    freeRoundGeometry();
-    SDL_Quit();
+    shutDownGame();
     std::system(("rm -rf '" + work + "'").c_str());
     return 0;
 }

@@ -2,7 +2,8 @@
 // 1000 apart, red (Hurt) pillars on one side, blue (Ice) pillars on the
 // other, and a lift (a mover with Start) every 20 lane blocks. The benchmark
 // measures on it; the drawing tests compare walks over it. Both place the
-// running craft on its blocks the same way (placeCraft).
+// running craft on its blocks the same way (placeCraft). The slots it is
+// built in serve the tests' generated levels too (GeneratedSlots).
 #pragma once
 #include <algorithm>
 #include <vector>
@@ -13,25 +14,43 @@
 #include "world/block.h"
 #include "world/level.h"
 
+// The count slots of a generated level, filled in order: add puts a block
+// (with the texture tiles given) into the next slot and returns it, or
+// returns null once every slot is taken.
+class GeneratedSlots {
+public:
+    GeneratedSlots(int count, Vec3 tiles) : slots_(static_cast<size_t>(count)), tiles_(tiles) {}
+    Block* add(int kind, int x, int y, int z, int sx, int sy, int sz) {
+        if (full()) return nullptr;
+        LevelObject& s = slots_[static_cast<size_t>(filled_++)];
+        s.kind = kind;
+        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, tiles_);
+        return s.block;
+    }
+    int count() const { return static_cast<int>(slots_.size()); }
+    bool full() const { return filled_ >= count(); }
+    // How many slots are filled.
+    int filled() const { return filled_; }
+    LevelObject& slot(int i) { return slots_[static_cast<size_t>(i)]; }
+    LevelView view() { return LevelView(slots_.data(), count()); }
+
+private:
+    std::vector<LevelObject> slots_;
+    Vec3 tiles_;
+    int filled_ = 0;
+};
+
 // liftReachBack: how far behind its stored place a lift's other end lies (0:
 // it goes straight up). liftPeriod: the lifts' period.
 inline bool writeLaneLevel(const char* path, int count, int liftReachBack, int liftPeriod) {
-    std::vector<LevelObject> slots(static_cast<size_t>(count));
-    int n = 0;
-    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
-        if (n >= count) return nullptr;
-        LevelObject& s = slots[static_cast<size_t>(n++)];
-        s.kind = kind;
-        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{2, 1, 1});
-        return s.block;
-    };
-    for (int j = 0; n < count; ++j) {
+    GeneratedSlots slots(count, Vec3{2, 1, 1});
+    for (int j = 0; !slots.full(); ++j) {
         const int z = j * 1000;
-        add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
-        if (j % 4 == 1) add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
-        if (j % 4 == 3) add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
+        slots.add(BlockKind::Plain, 1000, 0, z, 2000, 500, 1000);
+        if (j % 4 == 1) slots.add(BlockKind::Hurt, -3000, 600, z, 800, 1100, 800);
+        if (j % 4 == 3) slots.add(BlockKind::Ice, 5000, 400, z, 800, 900, 800);
         if (j % 20 == 10) {
-            Block* b = add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
+            Block* b = slots.add(BlockKind::Plain, -6000, 0, z, 1500, 400, 900);
             if (b) {
                 b->endX = -6000;
                 b->endY = 2000;
@@ -41,7 +60,7 @@ inline bool writeLaneLevel(const char* path, int count, int liftReachBack, int l
         }
     }
     MedalTimes medals;
-    return writeLevelFile(path, LevelView(slots.data(), count), medals);
+    return writeLevelFile(path, slots.view(), medals);
 }
 
 // Puts a mode's craft (the time attack's or the campaign player's) on top of

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/textures.h"
+#include "engine/utility.h"
 
 namespace {
 struct Command {
@@ -57,12 +58,7 @@ const char* const consoleHelp[ConsoleHelpLines] = {
     "   animspeed [0-50]          \tAdjusts speed of animations",
 };
 
-int consoleStyleNumber(const char* text) {
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
+int consoleStyleNumber(const char* text) { return narrow(std::strtoll(text, nullptr, 10)); }
 
 int consoleAnimSpeed(const char* text) {
     long long value = std::strtoll(text, nullptr, 10);

@@ -29,6 +29,23 @@ void beginOrtho2D(int width, int height) {
 
 void beginWindow2D() { beginOrtho2D(settings[SetWidth], settings[SetHeight]); }
 
+void beginWindowQuads() {
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    beginWindow2D();
+    glBegin(GL_QUADS);
+}
+
+void endWindowQuads() {
+    glEnd();
+    endWindow2D();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 1);
+}
+
 void endWindow2D() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -70,6 +87,27 @@ void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip) {
     }
 }
 
+void scrollArrowVertices(const ScrollArrowPlace& p, bool downLit, bool upLit, float r, float g, float b) {
+    const int W = settings[SetWidth];
+    const int H = settings[SetHeight];
+    const int x0 = int(p.left * W), x1 = int(p.right * W);
+    auto colour = [=](bool lit) {
+        if (lit) glColor3f(r, g, b);
+        else glColor3f(0.2f, 0.2f, 0.2f);
+    };
+    colour(downLit);
+    guiArrowVertices(x0, int(p.downBottom * H), x1, int(p.downTop * H), GuiArrow::Down);
+    colour(upLit);
+    guiArrowVertices(x0, int(p.upBottom * H), x1, int(p.upTop * H), GuiArrow::Up);
+}
+
+void drawScrollArrows(const ScrollArrowPlace& place, bool downLit, bool upLit, float r, float g, float b) {
+    bindTexture(TexGui);
+    beginWindowQuads();
+    scrollArrowVertices(place, downLit, upLit, r, g, b);
+    endWindowQuads();
+}
+
 void drawTitleBand(int left, int bottom, int right, int top, float vTop, float vBottom, float r, float g, float b) {
     drawTitlePiece(left, bottom, right, top, 0, 1, vTop, vBottom, r, g, b);
 }
@@ -77,19 +115,10 @@ void drawTitleBand(int left, int bottom, int right, int top, float vTop, float v
 void drawTitlePiece(int left, int bottom, int right, int top, float uLeft, float uRight, float vTop, float vBottom,
                     float r, float g, float b) {
     glColor3f(r, g, b);
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, titleTexture);
-    beginWindow2D();
-    glBegin(GL_QUADS);
+    beginWindowQuads();
     quadVertices(left, bottom, right, top, uLeft, uRight, vTop, vBottom);
-    glEnd();
-    endWindow2D();
-    glColor3f(1, 1, 1);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    endWindowQuads();
 }
 
 void setWireframeDrawing(bool lines) {
@@ -367,11 +396,6 @@ void drawPuff(SmokePuff puff) {
 }
 
 void drawIcon(int x, int top, int icon) {
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    bindTexture(TexPowerups);
-    beginWindow2D();
     const int column = icon % 4;
     const int row = icon / 4;
     const float uLeft = 0.25f * static_cast<float>(column);
@@ -380,7 +404,8 @@ void drawIcon(int x, int top, int icon) {
     const float vBottom = 0.5f * static_cast<float>(row) + 0.5f;
     const int right = static_cast<int>(x + 0.04 * settings[SetWidth]);
     const int bottom = static_cast<int>(top - 0.075 * settings[SetHeight]);
-    glBegin(GL_QUADS);
+    bindTexture(TexPowerups);
+    beginWindowQuads();
     glTexCoord2f(uRight, vBottom);
     glVertex2i(right, bottom);
     glTexCoord2f(uRight, vTop);
@@ -389,24 +414,15 @@ void drawIcon(int x, int top, int icon) {
     glVertex2i(x, top);
     glTexCoord2f(uLeft, vBottom);
     glVertex2i(x, bottom);
-    glEnd();
-    glColor3f(1, 1, 1);
-    endWindow2D();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
+    endWindowQuads();
 }
 
 void drawFrame(int x, int top, int width, int height, float r, float g, float b) {
     const int right = x + width;
     const int bottom = top - height;
     glColor3f(r, g, b);
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     bindTexture(TexGui);
-    beginWindow2D();
-    glBegin(GL_QUADS);
+    beginWindowQuads();
     // Corners 16 x 16, top and bottom pieces 16 high, sides 7 wide. The right
     // and bottom pieces mirror the left and top ones through the repeat wrap.
     quadVertices(x, top - 16, x + 16, top, 0.0f, 0.25f, 0.0f, 1.0f);                   // top-left corner
@@ -417,11 +433,5 @@ void drawFrame(int x, int top, int width, int height, float r, float g, float b)
     quadVertices(right - 16, bottom, right, bottom + 16, -0.75f, -1.0f, 0.0f, -1.0f);  // bottom-right corner
     quadVertices(x + 16, bottom, right - 16, bottom + 16, 0.51f, 0.74f, 0.0f, -1.0f);  // bottom edge
     quadVertices(x, bottom, x + 16, bottom + 16, 0.0f, 0.25f, 0.0f, -1.0f);            // bottom-left corner
-    glEnd();
-    glColor3f(1, 1, 1);
-    endWindow2D();
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
-    glColor3f(1, 1, 1);
+    endWindowQuads();
 }

@@ -45,6 +45,14 @@ void endWindow2D();
 // The same for a width x height target; also ended by endWindow2D.
 void beginOrtho2D(int width, int height);
 
+// Quads of the bound texture added over the window (the gui image, the
+// icons, the title): blending on, lighting and depth test off, the window's
+// projection (beginWindow2D), then glBegin(GL_QUADS). endWindowQuads ends
+// them: glEnd, the projection back, depth test and lighting on, blending off
+// and the colour white.
+void beginWindowQuads();
+void endWindowQuads();
+
 // Wireframe drawing on (lines, untextured, no face culling) or off (filled,
 // textured, back faces culled).
 void setWireframeDrawing(bool lines);
@@ -58,6 +66,20 @@ void quadVertices(int left, int bottom, int right, int top, float uLeft, float u
 // window rectangle, its tip toward the given side (inside glBegin(GL_QUADS)).
 enum class GuiArrow { Up, Down, Left, Right };
 void guiArrowVertices(int left, int bottom, int right, int top, GuiArrow tip);
+
+// The window rectangles of a list's two scroll arrows, as fractions of the
+// window.
+struct ScrollArrowPlace {
+    double left, right;
+    double downBottom, downTop;
+    double upBottom, upTop;
+};
+// The down and up arrows of the "gui" image, in the colour (r, g, b) when
+// lit, else dark grey (inside glBegin(GL_QUADS), the gui image bound).
+void scrollArrowVertices(const ScrollArrowPlace& place, bool downLit, bool upLit, float r, float g, float b);
+// The same with the gui image bound, blended, over the window. Leaves depth
+// test and lighting on, blending off and the colour white.
+void drawScrollArrows(const ScrollArrowPlace& place, bool downLit, bool upLit, float r, float g, float b);
 
 // One horizontal band (v from vTop to vBottom, the whole width) of the title
 // image over the window rectangle, tinted (r, g, b) and added to the picture.

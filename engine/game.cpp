@@ -30,11 +30,15 @@ int runGame(void (*createScreens)()) {
         previous = now;
     }
 
+    shutDownGame();
+    return 0;
+}
+
+void shutDownGame() {
     deleteScreens();
     releaseTextures();
     releaseBackgroundCopies();
     if (shadersActive) releaseGlow();
     freeRoundGeometry();
     SDL_Quit();
-    return 0;
 }

@@ -85,3 +85,6 @@ bool dispatchEvents();
 // Runs start-up (createScreens fills the screen table), the frame loop and
 // shut-down; main's result.
 int runGame(void (*createScreens)());
+// The shut-down: the screens deleted, the textures, the background copies,
+// the glow and the rounded geometry released, and SDL ended.
+void shutDownGame();

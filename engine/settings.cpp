@@ -11,6 +11,7 @@
 #include "engine/options.h"
 #include "engine/savefile.h"
 #include "engine/textures.h"
+#include "engine/utility.h"
 
 int bloomWidth = 0;
 int bloomHeight = 0;
@@ -117,8 +118,7 @@ bool lineValue(const char* line, int* value) {
     if (!text) return false;
     // Beyond the int range the nearest int, so that a file reads the same
     // on every build, whatever the width of long.
-    long long v = std::strtoll(text, nullptr, 10);
-    *value = static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
+    *value = narrow(std::strtoll(text, nullptr, 10));
     return true;
 }
 

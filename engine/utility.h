@@ -1,6 +1,6 @@
 // Small utilities that every layer shares: random numbers outside a range,
-// the distance of two points, and the source of the time and the random
-// numbers that the game's rules read.
+// the distance of two points, a wide value held within 32 bits, and the
+// source of the time and the random numbers that the game's rules read.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,14 @@ int randomExcluding(int lo, int exLo, int exHi, int hi);
 // The distance of two points, the differences squared and summed in single
 // precision, the root in double precision.
 double pointDistance(float x1, float y1, float z1, float x2, float y2, float z2);
+
+// A value worked out in 64 bits (from a level file's numbers, whose sums may
+// not fit 32) held within the 32-bit range: the nearest end beyond it.
+inline int32_t narrow(int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 
 // Where the rules read the time and random numbers: in the game the SDL tick
 // count and std::rand (systemSource, engine/gamestate.h), in tests a source

@@ -1,5 +1,6 @@
-// Shared pieces of the fuzz targets: a private working directory and the
-// input written out as the file the reader opens.
+// Shared pieces of the fuzz targets: a private working directory, the input
+// written out as the file the reader opens, and the keys the players' runs
+// draw from it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,4 +19,16 @@ std::string readWhole(const char* path);
 inline void check(bool ok, const char* what) {
     if (!ok) fail(what);
 }
+
+// A small generator for the keys (xorshift, from a seed that is not 0): the
+// same input always plays the same way.
+struct Keys {
+    uint32_t state;
+    uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+};
 }  // namespace fuzz

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "engine/bytes.h"
 #include "engine/settings.h"
 #include "twoplayer/castlem.h"
 
@@ -19,21 +20,6 @@ namespace {
 const char* const MapName = "ca-fuzz.slv";
 const char* const MapPath = "maps/ca-fuzz.slv";
 const int Steps = 400;
-
-uint32_t little32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-struct Keys {
-    uint32_t state;
-    uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-};
 
 void checkCraft(const Craft& craft) {
     const int c = craft.contactType;
@@ -59,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    Keys keys{little32(data) | 1u};
+    fuzz::Keys keys{getLe32(data) | 1u};
     fuzz::writeInput(MapPath, data + 4, size - 4);
     if (castle->loadMap(MapName) != 0) {
         fuzz::check(!castle->hasLevel() && castle->levelObjects == nullptr && castle->modeLevel.view().count() == 0,

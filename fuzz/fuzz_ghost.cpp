@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common.h"
+#include "engine/bytes.h"
 #include "singleplayer/ghost.h"
 
 namespace {
@@ -16,10 +17,7 @@ const char* const GhostPath = "maps/g.gho";
 // outgrow its first buffer.
 const int ReplaySamples = 1100;
 
-int32_t little32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+int32_t little32(const uint8_t* p) { return static_cast<int32_t>(getLe32(p)); }
 
 bool sameSample(const GhostSample& a, const GhostSample& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 

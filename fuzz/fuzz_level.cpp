@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common.h"
+#include "engine/bytes.h"
 #include "world/craftstep.h"
 #include "world/level.h"
 #include "world/modelevel.h"
@@ -26,15 +27,10 @@ const int RecordBytes = 64;
 // beyond this reach of 0 (the game computes positions in 32-bit ints).
 const int64_t PlayableReach = 1 << 29;
 
-uint32_t little32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 // What a reader must make of one stored record.
 void checkSlot(const LevelObject& slot, const uint8_t* record) {
     int32_t v[16];
-    for (int i = 0; i < 16; ++i) v[i] = static_cast<int32_t>(little32(record + 4 * i));
+    for (int i = 0; i < 16; ++i) v[i] = static_cast<int32_t>(getLe32(record + 4 * i));
     fuzz::check(slot.block != nullptr, "a slot without its block");
     const Block& b = *slot.block;
     int kind = BlockKind::valid(v[0]) ? v[0] : BlockKind::Plain;
@@ -52,10 +48,10 @@ void checkSlot(const LevelObject& slot, const uint8_t* record) {
 // Where the records of the file start, and how many the file holds whole.
 bool storedLevel(const uint8_t* data, size_t size, size_t* start, int32_t* count) {
     if (size < 4) return false;
-    int32_t first = static_cast<int32_t>(little32(data));
+    int32_t first = static_cast<int32_t>(getLe32(data));
     *start = first == -1 ? 20 : 4;
     if (size < *start) return false;
-    *count = static_cast<int32_t>(little32(data + *start - 4));
+    *count = static_cast<int32_t>(getLe32(data + *start - 4));
     if (*count < 0 || static_cast<uint64_t>(*count) * RecordBytes > size - *start) return false;
     // Positions, sizes, tiles and end points beyond the playable reach make the
     // file no level; the textures (fields 10 and 11) fall back instead.
@@ -63,7 +59,7 @@ bool storedLevel(const uint8_t* data, size_t size, size_t* start, int32_t* count
         const uint8_t* record = data + *start + static_cast<size_t>(i) * RecordBytes;
         for (int k = 1; k <= 14; ++k) {
             if (k == 10 || k == 11) continue;
-            int64_t v = static_cast<int32_t>(little32(record + 4 * k));
+            int64_t v = static_cast<int32_t>(getLe32(record + 4 * k));
             if (v > PlayableReach || v < -PlayableReach) return false;
         }
     }
@@ -86,22 +82,11 @@ void checkWorld(const LevelView& level, const Craft& craft) {
     }
 }
 
-// A small generator for the keys: the same input always plays the same way.
-struct Keys {
-    uint32_t state;
-    uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-};
-
 // The time and the random numbers of the step: 22 ms a step, numbers from
 // the input's generator.
 class FuzzSource : public StepSource {
 public:
-    Keys* keys = nullptr;
+    fuzz::Keys* keys = nullptr;
     uint32_t now = 0;
     uint32_t ticks() override { return now; }
     int random() override { return static_cast<int>(keys->next() & 0x7fffffff); }
@@ -160,7 +145,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    Keys keys{little32(data) | 1u};
+    fuzz::Keys keys{getLe32(data) | 1u};
     const uint8_t* file = data + 4;
     size_t fileSize = size - 4;
     fuzz::writeInput(LevelPath, file, fileSize);

@@ -12,8 +12,8 @@
 
 #include "engine/gamestate.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
 #include "engine/soundids.h"
+#include "engine/utility.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/single.h"
 
@@ -29,13 +29,7 @@ Footprint footprint(const Block& b) {
     return {p.x, Wide(p.x) - b.sizeX, p.z, Wide(p.z) + b.sizeZ};
 }
 
-int32_t narrow(Wide v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-void pong() { playSound(-1, SndPong1); }
+void pong() { opponentSounds().sound(SndPong1, -1); }
 
 // The ball game is over: no ball, no paddle, and the player free again once
 // it has left the launcher.

@@ -1,5 +1,5 @@
 // What the campaign list and the campaign level list share: the Up key, the
-// way back, the scroll arrows and the heading.
+// way back and the heading.
 #pragma once
 #include <cstdint>
 
@@ -10,17 +10,6 @@ void listUp(int32_t& selected, int32_t& listTop);
 // Leaves a list for another screen: the input grabbed and the cursor hidden
 // again, then the screen.
 void leaveList(int screen);
-
-// The window rectangles of the two scroll arrows, as fractions of the window.
-struct ScrollArrowPlace {
-    double left, right;
-    double downBottom, downTop;
-    double upBottom, upTop;
-};
-
-// The down and up arrows of the "gui" image: yellow when lit, else dark grey.
-// Leaves depth test and lighting on, blending off and the colour white.
-void drawScrollArrows(const ScrollArrowPlace& place, bool downLit, bool upLit);
 
 // The heading of both lists: the single-player band of the title image in
 // yellow over the window rectangle (fractions of the window).

@@ -95,14 +95,10 @@ void MapSel::draw() {
         if (record.medal >= 0 && record.medal <= 2) {
             static const float medalColours[3][3] = {{1, 0.85f, 0}, {0.7f, 0.7f, 0.7f}, {0.5f, 0.3f, 0.3f}};
             glColor3fv(medalColours[record.medal]);
-            glEnable(GL_BLEND);
-            glDisable(GL_LIGHTING);
-            glDisable(GL_DEPTH_TEST);
-            bindTexture(TexGui);
-            beginWindow2D();
             int x0 = int(0.685 * W), x1 = int(0.702 * W);
             int y1 = y - int(0.022 * H);
-            glBegin(GL_QUADS);
+            bindTexture(TexGui);
+            beginWindowQuads();
             glTexCoord2f(0.755f, 0.995f);
             glVertex2i(x0, y1);
             glTexCoord2f(0.995f, 0.995f);
@@ -111,12 +107,7 @@ void MapSel::draw() {
             glVertex2i(x1, y);
             glTexCoord2f(0.755f, 0.005f);
             glVertex2i(x0, y);
-            glEnd();
-            endWindow2D();
-            glEnable(GL_LIGHTING);
-            glEnable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glColor3f(1, 1, 1);
+            endWindowQuads();
         }
         float g = (i == selectedMap) ? 0.0f : 1.0f;
         TimeParts t = splitTime(record.recordTimeMs);
@@ -127,28 +118,8 @@ void MapSel::draw() {
         drawText(int(0.732 * W), y, line, 1.0f, 1, g, 1);
     }
 
-    // The scroll arrows.
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    bindTexture(TexGui);
-    beginWindow2D();
-    const int ax0 = int(0.918 * W), ax1 = int(0.93 * W);
-    if (mapListTop + 10 < mapCount - 1) glColor3f(0.2f, 0.2f, 1);
-    else glColor3f(0.2f, 0.2f, 0.2f);
-    glBegin(GL_QUADS);
-    guiArrowVertices(ax0, int(0.3 * H), ax1, int(0.335 * H), GuiArrow::Down);
-    glEnd();
-    if (mapListTop > 0) glColor3f(0.2f, 0.2f, 1);
-    else glColor3f(0.2f, 0.2f, 0.2f);
-    glBegin(GL_QUADS);
-    guiArrowVertices(ax0, int(0.7 * H), ax1, int(0.735 * H), GuiArrow::Up);
-    glEnd();
-    endWindow2D();
-    glColor3f(1, 1, 1);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
+    const ScrollArrowPlace arrows = {0.918, 0.93, 0.3, 0.335, 0.7, 0.735};
+    drawScrollArrows(arrows, mapListTop + 10 < mapCount - 1, mapListTop > 0, 0.2f, 0.2f, 1);
 
     char footer[80];
     std::snprintf(footer, sizeof footer, "Number of maps: %d", mapCount);

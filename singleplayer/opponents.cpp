@@ -3,7 +3,9 @@
 #include "singleplayer/opponents.h"
 
 #include "engine/gamestate.h"
+#include "engine/sound.h"
 #include "singleplayer/rival_route.h"
+#include "world/modepieces.h"
 
 Craft rival;
 Craft bonusCraft;
@@ -18,29 +20,26 @@ int32_t paddleX = -1000;
 namespace {
 StepSource* chosenSource = nullptr;
 
+// The game's hook: every sound plays.
+class PlayedSounds : public OpponentSounds {
+public:
+    void sound(int sound, int channel) override { playSound(channel, sound); }
+};
+PlayedSounds playedSounds;
+OpponentSounds* chosenSounds = nullptr;
+
 void spawnComputerCraft(Craft& craft, bool isBonus, const LevelObject* slot) {
     if (!slot || !slot->block) return;
     const Block& b = *slot->block;
     (isBonus ? bonusActive : rivalActive) = true;
-    craft.releaseKeys();
-    craft.x = craft.prevX = b.endX;
-    // Compared in 64 bits: the value comes from a level file.
-    const long long y = static_cast<long long>(b.y) + 200;
-    craft.y = craft.prevY = y > INT32_MAX ? INT32_MAX : static_cast<int32_t>(y);
-    craft.z = craft.prevZ = b.endY;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.health = 100;
-    craft.side = isBonus ? BonusSide : RivalSide;
+    putCraftAtRest(craft, isBonus ? BonusSide : RivalSide);
+    // The height added in 64 bits: the value comes from a level file.
+    placeCraft(craft, {b.endX, narrow(static_cast<int64_t>(b.y) + 200), b.endY});
     ComputerSlots c = craft.computer();
     c.difficulty = computerDifficulty(b.endZ);
     c.countdown = 0;
     if (isBonus) c.fadeCountdown = 0;
     blockIndexOf(craft) = -1;
-    for (SmokePuff& p : craft.puffs) {
-        p.expiry = 0;
-        p.scaleZ = 1.0f;
-    }
     clearObstacles();
 }
 }  // namespace
@@ -50,6 +49,10 @@ int32_t& blockIndexOf(const Craft& craft) { return &craft == &bonusCraft ? bonus
 StepSource& opponentSource() { return chosenSource ? *chosenSource : systemSource(); }
 
 void setOpponentSource(StepSource* source) { chosenSource = source; }
+
+OpponentSounds& opponentSounds() { return chosenSounds ? *chosenSounds : playedSounds; }
+
+void setOpponentSounds(OpponentSounds* sounds) { chosenSounds = sounds; }
 
 int computerDifficulty(int difficulty) {
     if (difficulty < 0) return 0;

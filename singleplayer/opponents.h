@@ -44,6 +44,19 @@ const int BumpCooldownSteps = 20;
 StepSource& opponentSource();
 void setOpponentSource(StepSource* source);
 
+// Where the opponents report their sounds: the sound hook of the computer
+// crafts' rules, the rival's bump, the bonus craft's catch and the ball game
+// call it with the sound (a SoundIndex) and its channel as playSound takes
+// it (-1 any free channel), at the moment they make it. The game's hook
+// plays them; a test sets one of its own, and null sets the game's again.
+class OpponentSounds {
+public:
+    virtual ~OpponentSounds() {}
+    virtual void sound(int sound, int channel) = 0;
+};
+OpponentSounds& opponentSounds();
+void setOpponentSounds(OpponentSounds* sounds);
+
 // A difficulty as the computer crafts play it: below 0 as Easy (0), above 2
 // as Hard (2).
 int computerDifficulty(int difficulty);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/settings.h"
-#include "engine/sound.h"
 #include "engine/soundids.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/rival_route.h"
@@ -28,7 +27,7 @@ public:
     // The bonus craft jumps without a sound.
     void sound(Craft&, int sound, int channel) override {
         if (isBonus_ && sound == SndJump) return;
-        playSound(channel, sound);
+        opponentSounds().sound(sound, channel);
     }
     void fallDeath(Craft& craft) override {
         sound(craft, SndExplode, -1);
@@ -103,7 +102,7 @@ void updateBonusCraft(Craft* player, const ModeLevel& level) {
     steerOpponent(bonusCraft, prevIndex, *player, level.view());
     // Also when the step has just taken it out of play.
     if (distanceBetween(*player, bonusCraft) < 500.0 && c.fadeCountdown <= 0) {
-        playSound(-1, SndLife);
+        opponentSounds().sound(SndLife, -1);
         player->campaign().lives += 1;
         bonusActive = false;
     }
@@ -121,7 +120,7 @@ void collideWithRival(Craft* player) {
     SinglePlayerSlots s = player->campaign();
     if (s.specialState != 0) return;  // a cooldown, or the ball game: only the push
     s.specialState = BumpCooldownSteps;
-    playSound(-1, SndBump);
+    opponentSounds().sound(SndBump, -1);
     if (rival.x > player->x) {
         if (rival.s_speed < 0) {
             if (player->s_speed >= -199) player->s_speed += rival.s_speed;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "engine/utility.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/timeattack.h"
 #include "world/craftstep.h"
@@ -34,12 +35,6 @@ Span span(const LevelObject& s) {
 }
 
 bool usable(const LevelObject* s) { return s && s->block; }
-
-int32_t clampToInt(Wide v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 // Whether a jump from slot k lands on a slot after it (not a dead end).
 bool leadsOn(const LevelView& level, int k) {
@@ -261,9 +256,9 @@ void steerOpponent(Craft& craft, int prevIndex, const Craft& player, const Level
             if (k.held(k.set.forward) && f <= 449 && v == 0) gain = 4;
             else if (k.held(k.set.backward) && f >= -99 && v == 0) gain = -3;
             const Wide air = jumpRise(t.y - a.y).airSteps;
-            jumpReach = clampToInt(air * (gain + f));
-            steerReachLeft = clampToInt(air * (drift + 95));
-            steerReachRight = clampToInt(air * (drift - 95));
+            jumpReach = narrow(air * (gain + f));
+            steerReachLeft = narrow(air * (drift + 95));
+            steerReachRight = narrow(air * (drift - 95));
             const bool inRange = z + jumpReach + 200 >= t.z;
             const bool needsJump = targetNeedsJump(level, index);
 
@@ -446,7 +441,7 @@ void steerOpponent(Craft& craft, int prevIndex, const Craft& player, const Level
         if (strictlyBetween(x, px, px + 5 * ps)) k.press(k.set.jump);
         if (c.countdown <= 0) {
             k.press(x <= px ? k.set.left : k.set.right);
-            c.countdown = clampToInt(150 - 50 * d);
+            c.countdown = narrow(150 - 50 * d);
         }
     } else if (strictlyBetween(x, px, px + 7 * ps)) {
         k.press(x < px ? k.set.left : k.set.right);

@@ -81,26 +81,15 @@ void Single::reset() {
     // below narrows it to 35 at once.
     craft.camera.fov = 40;
     if (s.lives > 0) s.lives -= 1;
-    craft.health = 100;
-    craft.side = 1;
-    craft.forgetContacts();
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    restartCraft(craft, 1);
     s.timerState = 0;
     s.specialState = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
-    craft.releaseKeys();
 
     const Block* gate =
         s.checkpoint != 0 && s.lives != 0 ? checkpointBlock(levelObjects, objectCount, s.checkpoint) : nullptr;
     if (gate) {
         // Back at the last gate passed, with the lives and the clock kept.
-        craft.x = gate->x - gate->sizeX / 2;
-        craft.y = gate->y + 150;
-        craft.z = gate->endY;
-        craft.prevX = craft.x;
-        craft.prevY = craft.y;
-        craft.prevZ = craft.z;
+        placeCraft(craft, {gate->x - gate->sizeX / 2, gate->y + 150, gate->endY});
     } else {
         // From the start, with six lives and the clock at 0.
         placeAtStart(craft, level());
@@ -110,7 +99,6 @@ void Single::reset() {
     }
     setFieldOfView(true, 35.0f);
     resetFollowCamera(craft);
-    resetPuffs(craft);
     animationTick = 0;
     restoreBlocksForRestart(level());
 }

@@ -186,22 +186,7 @@ void Single::drawProgress() {
 }
 
 void Single::drawDebug() {
-    const int H = settings[SetHeight];
-    struct Line {
-        const char* format;
-        int value;
-        double y;
-    };
-    const Line lines[] = {
-        {"f_speed: \t%d", craft.f_speed, 0.977}, {"s_speed: \t%d", craft.s_speed, 0.957},
-        {"v_speed: \t%d", craft.v_speed, 0.937}, {"ypos: \t%d", craft.y, 0.918},
-        {"health: \t%d", craft.health, 0.898},   {"fps: \t\t%d", fps, 0.879},
-    };
-    char text[300];
-    for (const Line& l : lines) {
-        std::snprintf(text, sizeof text, l.format, l.value);
-        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
-    }
-    std::snprintf(text, sizeof text, "Msg: \t\t%s", debugMessage);
-    drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
+    const char* const formats[DebugLineCount] = {"f_speed: \t%d", "s_speed: \t%d", "v_speed: \t%d", "ypos: \t%d",
+                                                 "health: \t%d",  "fps: \t\t%d",   "Msg: \t\t%s"};
+    drawSinglePlayerDebug(craft, formats);
 }

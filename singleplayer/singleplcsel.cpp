@@ -225,7 +225,7 @@ void SinglePlCSel::draw() {
     }
 
     const ScrollArrowPlace arrows = {0.888, 0.9, 0.25, 0.285, 0.72, 0.755};
-    drawScrollArrows(arrows, listTop + 1 < campaignCount - 1, listTop > 0);
+    drawScrollArrows(arrows, listTop + 1 < campaignCount - 1, listTop > 0, 1, 1, 0);
 
     char footer[64];
     std::snprintf(footer, sizeof footer, "Number of campaigns: %d", campaignCount);

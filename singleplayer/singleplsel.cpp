@@ -302,7 +302,7 @@ void SinglePlSel::draw() {
     }
 
     const ScrollArrowPlace arrows = {0.918, 0.93, 0.3, 0.335, 0.7, 0.735};
-    drawScrollArrows(arrows, listTop + 10 < levelCount - 1, listTop > 0);
+    drawScrollArrows(arrows, listTop + 10 < levelCount - 1, listTop > 0, 1, 1, 0);
 
     char footer[96];
     std::snprintf(footer, sizeof footer, "Number of skips left: %d", levelCount / LevelsPerSkip - skipsUsed);

@@ -30,6 +30,12 @@ void drawSinglePlayerHalos(const ModeLevel& level, int z, int drawDist, bool ble
 // at the bottom right, in light grey.
 void drawRunClock(const Craft& craft);
 
+// The debug overlay of the single-player modes, at the top left in yellow:
+// the craft's f_speed, s_speed, v_speed, y and health and the fps, then
+// debugMessage, each line by the mode's format for it.
+const int DebugLineCount = 7;
+void drawSinglePlayerDebug(const Craft& craft, const char* const (&formats)[DebugLineCount]);
+
 class TimeAttack : public Gamestate {
 public:
     int32_t objectCount = 0;

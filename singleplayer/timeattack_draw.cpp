@@ -80,24 +80,22 @@ void drawRunClock(const Craft& craft) {
 
 void TimeAttack::drawHud() {
     if (glowPass) return;  // text draws nothing in the glow pass
-    const int H = settings[SetHeight];
     drawRunClock(craft);
     if (!debugMode) return;
+    const char* const formats[DebugLineCount] = {"f_speed:    %d", "s_speed:    %d", "v_speed:    %d", "ypos:       %d",
+                                                 "health:     %d", "fps:        %d", "Msg:        %s"};
+    drawSinglePlayerDebug(craft, formats);
+}
+
+void drawSinglePlayerDebug(const Craft& craft, const char* const (&formats)[DebugLineCount]) {
+    const int H = settings[SetHeight];
+    const int values[DebugLineCount - 1] = {craft.f_speed, craft.s_speed, craft.v_speed, craft.y, craft.health, fps};
+    const double rows[DebugLineCount - 1] = {0.977, 0.957, 0.937, 0.918, 0.898, 0.879};
     char text[300];
-    struct Line {
-        const char* format;
-        int value;
-        double y;
-    };
-    const Line lines[] = {
-        {"f_speed:    %d", craft.f_speed, 0.977}, {"s_speed:    %d", craft.s_speed, 0.957},
-        {"v_speed:    %d", craft.v_speed, 0.937}, {"ypos:       %d", craft.y, 0.918},
-        {"health:     %d", craft.health, 0.898},  {"fps:        %d", fps, 0.879},
-    };
-    for (const Line& l : lines) {
-        std::snprintf(text, sizeof text, l.format, l.value);
-        drawText(0, int(l.y * H), text, 0.6f, 1, 1, 0);
+    for (int i = 0; i < DebugLineCount - 1; ++i) {
+        std::snprintf(text, sizeof text, formats[i], values[i]);
+        drawText(0, int(rows[i] * H), text, 0.6f, 1, 1, 0);
     }
-    std::snprintf(text, sizeof text, "Msg:        %s", debugMessage);
+    std::snprintf(text, sizeof text, formats[DebugLineCount - 1], debugMessage);
     drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
 }

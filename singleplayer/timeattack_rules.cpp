@@ -22,24 +22,17 @@ void formatDeathLine(const Craft& craft, char* out, int size) {
 
 void timeAttackRestartCraft(Craft& craft, const LevelView& level) {
     SinglePlayerSlots s = craft.timeAttack();
-    craft.health = 100;
+    restartCraft(craft, 1);
     s.timerState = 0;
-    craft.side = 1;
     zeroRunClock(craft);
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
     s.specialState = 0;
     s.checkpoint = 0;
     s.launcherContact = 0;
-    craft.releaseKeys();
     s.newRecord = 0;
 
     placeAtStart(craft, level);
     timeAttackSetFieldOfView(craft, true, 35.0f);
     resetFollowCamera(craft);
-    craft.forgetContacts();
-    resetPuffs(craft);
     animationTick = 0;
     restoreBlocksForRestart(level);
 }

@@ -21,12 +21,6 @@ double craftDistance(const Craft& a, const Craft& b) {
     return pointDistance(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
                          static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z));
 }
-
-int32_t clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 }  // namespace
 
 MirrorLine mirrorLineOf(const LevelView& half) {
@@ -177,7 +171,7 @@ BlockPowerup applyBlockPowerup(Craft& craft, Block& block, bool protectedBlock) 
     if (active == PowerupMine) {
         craft.mine = {
             craft.x, block.y,
-            clamp32(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
+            narrow(static_cast<int64_t>(craft.z) - static_cast<int64_t>(CastleRule::MineBehind) * craft.side)};
     } else {
         block.changedType = active == PowerupIce ? BlockKind::Ice : BlockKind::Hurt;
         block.changeTimer = CastleRule::ChangeSteps;
@@ -380,27 +374,15 @@ int CastleM::loadMap(const char* name) {
 }
 
 void CastleM::resetCraft(Craft& craft, int side) {
-    craft.health = 100;
-    craft.v_speed = craft.s_speed = craft.f_speed = 0;
+    restartCraft(craft, side);
     craft.castle().pushTimer = 0;
-    craft.side = side;
-    craft.prevContactType = 0;
-    craft.contactType = 0;
-    craft.releaseKeys();
-    Vec3 start;
-    if (castleStart(modeLevel.view(), farthestIndex, side, start)) {
-        craft.x = start.x;
-        craft.y = start.y;
-        craft.z = start.z;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
+    // Without a start block the craft stays where it is.
+    Vec3 start = craft.positionValue();
+    castleStart(modeLevel.view(), farthestIndex, side, start);
+    placeCraft(craft, start);
     // The numbers of the field of view; the drawing sets the projection.
     updateFieldOfView(craft, true, 35, castleViewShape(side));
     resetFollowCamera(craft, castleViewShape(side));
-    craft.forgetContacts();
-    resetPuffs(craft);
 }
 
 int32_t CastleM::checkContacts(Craft& craft) { return rulesOf(craft).checkContacts(craft); }
@@ -419,12 +401,12 @@ void CastleM::stepCraft(Craft& craft, int ms) {
 }
 
 void CastleM::usePowerup(Craft& craft) {
-    if (::usePowerup(craft) == PowerupUse::Started) playSound(1, SndPush);
+    if (::usePowerup(craft) == PowerupUse::Started) rulesOf(craft).sound(craft, SndPush, 1);
 }
 
 void CastleM::die(Craft& craft) {
     craft.castle().deaths += 1;
-    playSound(-1, SndExplode);
+    rulesOf(craft).sound(craft, SndExplode, -1);
     resetCraft(craft, craft.side);
 }
 
@@ -436,7 +418,7 @@ void CastleM::castleHit(Craft& craft) {
     enemy.castle().castleHealth -= 1;
     // The update goes on: the other craft's step still runs in it.
     if (enemy.castle().castleHealth <= 0) switchScreen(ScreenCastleMEnd);
-    playSound(1, SndHurt);
+    rulesOf(craft).sound(craft, SndHurt, 1);
     resetCraft(craft, craft.side);
 }
 
@@ -452,7 +434,7 @@ void CastleM::testMines() {
 }
 
 void CastleM::bumpCrafts() {
-    if (castleBump(craftA, craftB)) playSound(-1, SndBump);
+    if (castleBump(craftA, craftB)) rulesA.sound(craftA, SndBump, -1);
 }
 
 void CastleM::pushEffect() { pushCrafts(craftA, craftB); }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/gamestate.h"
+#include "twoplayer/resultscreen.h"
 
 // What a player finished the match with.
 struct CastleStanding {
@@ -20,25 +20,15 @@ int castleWinner(const CastleStanding& player1, const CastleStanding& player2);
 
 // The result screen's text: the winner line and two lines per player,
 // Player 1 first.
-struct CastleResultText {
-    static constexpr int LineCount = 4;
-    static constexpr int LineSize = 64;
-    char winner[LineSize];
-    char lines[LineCount][LineSize];
-};
+using CastleResultText = ResultText<4, 64>;
 CastleResultText castleResultText(const CastleStanding& player1, const CastleStanding& player2);
 
-class CastleMEnd : public Gamestate {
+// Return: a new match on the same map; Escape: the mode selection. No
+// console.
+class CastleMEnd : public ResultScreen<ScreenCastleM> {
 public:
-    CastleMEnd();
-    ~CastleMEnd() override;
-    void enter() override;
-    // Return: a new match on the same map; Escape: the mode selection. No
-    // console.
-    int handleEvent(SDL_Event event, SDL_keysym key) override;
     // The result of the match that screen 8 holds.
     void draw() override;
-    void update(int ms) override;
 
     // The picture for these standings.
     void drawResult(const CastleStanding& player1, const CastleStanding& player2);

@@ -6,7 +6,7 @@ int castleWinner(const CastleStanding&, const CastleStanding& player2) { return 
 
 CastleResultText castleResultText(const CastleStanding& player1, const CastleStanding& player2) {
     CastleResultText t;
-    std::snprintf(t.winner, sizeof t.winner, "Congratulations Player %d - you win.", castleWinner(player1, player2));
+    t.setWinner(castleWinner(player1, player2));
     const CastleStanding* players[2] = {&player1, &player2};
     for (int p = 0; p < 2; ++p) {
         char(*l)[CastleResultText::LineSize] = t.lines + 2 * p;

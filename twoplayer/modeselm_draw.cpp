@@ -86,21 +86,11 @@ void ModeSelM::drawMapList(char** names, int count) {
 void ModeSelM::drawArrows(bool mapTab) {
     const int W = settings[SetWidth];
     const int H = settings[SetHeight];
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     bindTexture(TexGui);
-    beginWindow2D();
-    glBegin(GL_QUADS);
+    beginWindowQuads();
     if (mapTab) {
-        const int count = currentMapCount();
-        const int x0 = int(0.288 * W), x1 = int(0.3 * W);
-        if (scrollTop + ShownNames - 1 < count - 1) glColor3f(0, 1, 1);
-        else glColor3f(0.2f, 0.2f, 0.2f);
-        guiArrowVertices(x0, int(0.26 * H), x1, int(0.295 * H), GuiArrow::Down);
-        if (scrollTop > 0) glColor3f(0, 1, 1);
-        else glColor3f(0.2f, 0.2f, 0.2f);
-        guiArrowVertices(x0, int(0.475 * H), x1, int(0.51 * H), GuiArrow::Up);
+        const ScrollArrowPlace arrows = {0.288, 0.3, 0.26, 0.295, 0.475, 0.51};
+        scrollArrowVertices(arrows, scrollTop + ShownNames - 1 < currentMapCount() - 1, scrollTop > 0, 0, 1, 1);
     }
     glColor3f(0, 1, 1);
     const int bottom = int(0.697 * H), top = int(0.711 * H);
@@ -113,12 +103,7 @@ void ModeSelM::drawArrows(bool mapTab) {
         guiArrowVertices(secondGap0, bottom, secondGap1, top, GuiArrow::Right);
     }
     if (tab == TabOptions) guiArrowVertices(secondGap0, bottom, secondGap1, top, GuiArrow::Left);
-    glEnd();
-    endWindow2D();
-    glColor3f(1, 1, 1);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
+    endWindowQuads();
 }
 
 void ModeSelM::draw() {

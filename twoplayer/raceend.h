@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/gamestate.h"
+#include "twoplayer/resultscreen.h"
 
 // What a player finished the race with, in world units.
 struct RaceStanding {
@@ -21,25 +21,15 @@ int32_t raceMeters(int32_t units);
 
 // The result screen's text: the winner line and the three lines of each
 // player, Player 1 first.
-struct RaceResultText {
-    static constexpr int LineCount = 6;
-    static constexpr int LineSize = 80;
-    char winner[LineSize];
-    char lines[LineCount][LineSize];
-};
+using RaceResultText = ResultText<6, 80>;
 RaceResultText raceResultText(const RaceStanding& player1, const RaceStanding& player2);
 
-class RaceEnd : public Gamestate {
+// Return: a new race on the same map; Escape: the mode selection. No
+// console.
+class RaceEnd : public ResultScreen<ScreenRaceM> {
 public:
-    RaceEnd();
-    ~RaceEnd() override;
-    void enter() override;
-    // Return: a new race on the same map; Escape: the mode selection. No
-    // console.
-    int handleEvent(SDL_Event event, SDL_keysym key) override;
     // The result of the race that screen 10 holds.
     void draw() override;
-    void update(int ms) override;
 
     // The picture for these standings.
     void drawResult(const RaceStanding& player1, const RaceStanding& player2);

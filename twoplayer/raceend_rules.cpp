@@ -12,7 +12,7 @@ int32_t raceMeters(int32_t units) { return units / 500; }
 
 RaceResultText raceResultText(const RaceStanding& player1, const RaceStanding& player2) {
     RaceResultText t;
-    std::snprintf(t.winner, sizeof t.winner, "Congratulations Player %d - you win.", raceWinner(player1, player2));
+    t.setWinner(raceWinner(player1, player2));
     const RaceStanding* players[2] = {&player1, &player2};
     for (int p = 0; p < 2; ++p) {
         char(*l)[RaceResultText::LineSize] = t.lines + 3 * p;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/soundids.h"
 #include "twoplayer/modeselm.h"
 #include "twoplayer/multiplayer_ini.h"
 #include "world/modepieces.h"
@@ -74,18 +74,11 @@ void RaceM::enter() {
 }
 
 void RaceM::resetCraft(Craft& craft, int side) {
-    craft.side = side;
-    craft.health = 100;
-    craft.f_speed = craft.s_speed = craft.v_speed = 0;
-    craft.contactType = 0;
-    craft.prevContactType = 0;
-    craft.forgetContacts();
-    craft.releaseKeys();
+    restartCraft(craft, side);
     placeAtStart(craft, modeLevel.view(), side == 1 ? -250 : 250);
     // The numbers of the field of view; the drawing sets the projection.
     updateFieldOfView(craft, true, speedFieldOfView(craft.f_speed), raceViewShape());
     resetFollowCamera(craft, raceViewShape());
-    resetPuffs(craft);
 }
 
 int32_t RaceM::checkContacts(Craft& craft) { return rulesOf(craft).checkContacts(craft); }
@@ -115,7 +108,7 @@ void RaceM::update(int ms) {
 void setRaceFieldOfView(Craft& craft, bool force, float fov) { updateFieldOfView(craft, force, fov, raceViewShape()); }
 
 void RaceM::bumpCrafts() {
-    if (::bumpCrafts(craftA, craftB)) playSound(-1, SndBump);
+    if (::bumpCrafts(craftA, craftB)) rulesA.sound(craftA, SndBump, -1);
 }
 
 int RaceM::handleEvent(SDL_Event event, SDL_keysym key) {

@@ -9,19 +9,13 @@
 #include "twoplayer/splitscreen.h"
 #include "world/modepieces.h"
 
-namespace {
-int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-}
-}  // namespace
-
 bool bumpCrafts(Craft& a, Craft& b) {
     double d = pointDistance(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
                              static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z));
     if (d >= 440.0) return false;
     const int32_t m = std::max(a.f_speed, b.f_speed);
-    a.f_speed = clamp32(a.f_speed + (static_cast<int64_t>(m) - a.f_speed) / 2);
-    b.f_speed = clamp32(b.f_speed + (static_cast<int64_t>(m) - b.f_speed) / 2);
+    a.f_speed = narrow(a.f_speed + (static_cast<int64_t>(m) - a.f_speed) / 2);
+    b.f_speed = narrow(b.f_speed + (static_cast<int64_t>(m) - b.f_speed) / 2);
     Craft& left = b.x < a.x ? b : a;  // the smaller x; a when equal
     Craft& right = &left == &a ? b : a;
     // Closer than 440 in all, so closer in x too: e is below zero.
@@ -51,8 +45,8 @@ int spareLives(const Craft& craft) { return craft.race().lives > 1 ? craft.race(
 void bookRun(Craft& craft, int32_t z0) {
     RaceSlots s = craft.race();
     const int64_t d = static_cast<int64_t>(craft.z) - z0;
-    s.totalDistance = clamp32(s.totalDistance + d);
-    if (d > s.longestRun) s.longestRun = clamp32(d);
+    s.totalDistance = narrow(s.totalDistance + d);
+    if (d > s.longestRun) s.longestRun = narrow(d);
 }
 
 FieldOfViewShape raceViewShape() {

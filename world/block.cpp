@@ -1,12 +1,12 @@
 // Blocks and level slots: the model shared by every mode.
 #include "world/block.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "engine/utility.h"
 #include "world/markers.h"
 
 const KindTextures blockKindTextures[BlockKind::Count] = {{8, 0}, {8, 1},  {8, 2},  {8, 3},  {8, 4},   {8, 5},
@@ -54,10 +54,7 @@ namespace {
 int moveAxis(int start, int end, float f) {
     float delta = static_cast<float>(static_cast<int64_t>(end) - static_cast<int64_t>(start));
     int64_t step = static_cast<int64_t>(delta * f);
-    int64_t position = static_cast<int64_t>(start) + step;
-    if (position > INT_MAX) return INT_MAX;
-    if (position < INT_MIN) return INT_MIN;
-    return static_cast<int>(position);
+    return narrow(static_cast<int64_t>(start) + step);
 }
 }  // namespace
 

@@ -65,12 +65,6 @@ namespace {
 // Positions and sizes come from level files: compare in 64 bits so that no
 // value of a file can overflow.
 using Wide = long long;
-
-int32_t narrow(Wide v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 }  // namespace
 
 BlockContact Craft::collideBlock(LevelObject* slot, CraftRules& rules) {

@@ -20,15 +20,31 @@ int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLev
     return 0;
 }
 
+void putCraftAtRest(Craft& craft, int side) {
+    craft.health = 100;
+    craft.side = side;
+    craft.f_speed = craft.s_speed = craft.v_speed = 0;
+    craft.contactType = 0;
+    craft.releaseKeys();
+    resetPuffs(craft);
+}
+
+void restartCraft(Craft& craft, int side) {
+    putCraftAtRest(craft, side);
+    craft.prevContactType = 0;
+    craft.forgetContacts();
+}
+
+void placeCraft(Craft& craft, const Vec3& at) {
+    craft.x = craft.prevX = at.x;
+    craft.y = craft.prevY = at.y;
+    craft.z = craft.prevZ = at.z;
+}
+
 void placeAtStart(Craft& craft, const LevelView& level, int dx) {
-    if (const Block* b0 = level.block(0)) {
-        craft.x = b0->x - b0->sizeX / 2 + dx;
-        craft.y = b0->y + 150;
-        craft.z = b0->z + 500;
-    }
-    craft.prevX = craft.x;
-    craft.prevY = craft.y;
-    craft.prevZ = craft.z;
+    Vec3 at = craft.positionValue();
+    if (const Block* b0 = level.block(0)) at = {b0->x - b0->sizeX / 2 + dx, b0->y + 150, b0->z + 500};
+    placeCraft(craft, at);
 }
 
 void resetFollowCamera(Craft& craft, const FieldOfViewShape& shape) {

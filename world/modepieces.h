@@ -1,7 +1,7 @@
 // The pieces around the craft step that more than one game mode uses: the
-// restart's start position, camera, puffs and blocks, the world start, the
-// run clock, the jump key and the craft's smoke and sparks. None of them
-// draws; the drawing pieces are in world/scenedraw.h.
+// restart's craft state, start position, camera, puffs and blocks, the world
+// start, the run clock, the jump key and the craft's smoke and sparks. None
+// of them draws; the drawing pieces are in world/scenedraw.h.
 #pragma once
 #include "world/craftstep.h"
 
@@ -13,6 +13,17 @@
 // standard error; it, a malformed file and one without blocks give -1 and
 // leave the previous level as it was.
 int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals);
+
+// The craft at rest, as it comes into play: health 100, the side given, no
+// speed, contact 0, no key held and every puff hidden (resetPuffs). Its
+// place, its camera and its mode slots are the mode's.
+void putCraftAtRest(Craft& craft, int side);
+// The same as a run restarts: also prevContactType 0 and the contacts
+// forgotten (no last block). A computer craft's entry keeps them.
+void restartCraft(Craft& craft, int side);
+
+// The craft at a point, its previous position the same.
+void placeCraft(Craft& craft, const Vec3& at);
 
 // The craft on the first slot's block, as a run starts: x = x0 - sizeX0 / 2
 // + dx, y = y0 + 150, z = z0 + 500, the previous position the same. Leaves

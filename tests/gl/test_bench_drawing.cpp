@@ -17,6 +17,7 @@
 #include "engine/textures.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
+#include "support/events.h"
 #include "support/gl_window.h"
 #include "support/testdir.h"
 #include "world/level.h"
@@ -26,19 +27,10 @@ namespace {
 
 const int W = 1024, H = 768;
 
-// Stands in for the result screen: a goal switches to it and nothing happens.
-class NoResultScreen : public Gamestate {
-public:
-    void enter() override {}
-    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
-    void draw() override {}
-    void update(int) override {}
-};
-
 class DrawWalks : public DataDirTest {
 protected:
     TimeAttack* mode = nullptr;
-    NoResultScreen noResult;
+    vt::StandInScreen noResult;  // a goal switches to it and nothing happens
     void SetUp() override {
         DataDirTest::SetUp();
         vt::openWithDefaultSettings(W, H);

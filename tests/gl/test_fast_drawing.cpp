@@ -25,6 +25,7 @@
 #include "singleplayer/records.h"
 #include "singleplayer/single.h"
 #include "singleplayer/timeattack.h"
+#include "support/events.h"
 #include "support/gl_window.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
@@ -35,14 +36,6 @@
 namespace {
 
 const int W = 1024, H = 768;
-
-class NoResultScreen : public Gamestate {
-public:
-    void enter() override {}
-    int handleEvent(SDL_Event, SDL_keysym) override { return 0; }
-    void draw() override {}
-    void update(int) override {}
-};
 
 struct FrameCase {
     const char* name;
@@ -61,7 +54,7 @@ const FrameCase everySetting[] = {
 class FastDrawing : public DataDirTest {
 protected:
     TimeAttack* mode = nullptr;
-    NoResultScreen noResult;
+    vt::StandInScreen noResult;  // a goal switches to it and nothing happens
     Gamestate* savedScreen = nullptr;
     bool glowReady = false;
 

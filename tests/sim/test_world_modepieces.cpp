@@ -96,6 +96,54 @@ TEST(ModePieces, WorldStartPutsMoversAtRestAndStopsThoseALandingStarted) {
     }
 }
 
+// A craft comes into play at rest; a restart of the run also forgets what it
+// last stood on and touched, which a computer craft's entry keeps. Its place
+// and its mode slots are the mode's either way.
+TEST(ModePieces, ACraftAtRestAndARestartedCraft) {
+    LevelObject touched;
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "at rest");
+        Craft c;
+        c.health = 3;
+        c.side = 7;
+        c.f_speed = 300;
+        c.s_speed = -40;
+        c.v_speed = 90;
+        c.contactType = 6;
+        c.prevContactType = 7;
+        c.lastBlock = &touched;
+        c.touchedNow.push_back({&touched, true});
+        c.setKey(100, true);
+        c.puffs[4].expiry = 1234;
+        c.puffs[4].scaleZ = 3.0f;
+        c.x = c.prevX = 5;
+        c.modeSlot7 = 20;
+        if (restart) restartCraft(c, -1);
+        else putCraftAtRest(c, -1);
+        EXPECT_EQ(c.health, 100);
+        EXPECT_EQ(c.side, -1);
+        EXPECT_EQ(c.f_speed, 0);
+        EXPECT_EQ(c.s_speed, 0);
+        EXPECT_EQ(c.v_speed, 0);
+        EXPECT_EQ(c.contactType, 0);
+        EXPECT_FALSE(c.keyHeld(100));
+        EXPECT_EQ(c.puffs[4].expiry, 0);
+        EXPECT_FLOAT_EQ(c.puffs[4].scaleZ, 1.0f);
+        EXPECT_EQ(c.prevContactType, restart ? 0 : 7);
+        EXPECT_EQ(c.lastBlock, restart ? nullptr : &touched);
+        EXPECT_EQ(c.touchedNow.empty(), restart);
+        EXPECT_EQ(c.x, 5);
+        EXPECT_EQ(c.modeSlot7, 20);
+    }
+    Craft c;
+    placeCraft(c, {1, -2, 3});
+    for (const Vec3& p : {c.positionValue(), c.previousPosition()}) {
+        EXPECT_EQ(p.x, 1);
+        EXPECT_EQ(p.y, -2);
+        EXPECT_EQ(p.z, 3);
+    }
+}
+
 TEST(ModePieces, JumpBurstTakesItsTimeAndSizesFromTheSource) {
     vt::TestSource source;
     source.now = 5000;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "world/level.h"
 
 namespace vt {
@@ -38,13 +39,11 @@ inline void writeLevel(const std::string& path, const std::vector<BlockSpec>& sp
 // game's writer refuses.
 inline std::string laneLevelBytes(int count) {
     std::string out;
-    auto put = [&out](int32_t v) {
-        for (int s = 0; s < 32; s += 8) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
-    };
-    for (int32_t v : {-1, 0, 0, 0, count}) put(v);
+    for (int32_t v : {-1, 0, 0, 0, count}) out += le32(static_cast<uint32_t>(v));
     out.reserve(20 + 64 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        for (int32_t v : {0, 1500, 0, 1000 * i, 3000, 500, 1000, 1, 1, 1, 8, 0, 0, 0, 0, 0}) put(v);
+        for (int32_t v : {0, 1500, 0, 1000 * i, 3000, 500, 1000, 1, 1, 1, 8, 0, 0, 0, 0, 0})
+            out += le32(static_cast<uint32_t>(v));
     return out;
 }
 

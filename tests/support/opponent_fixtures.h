@@ -1,10 +1,13 @@
 // Small levels built in code for the opponents' tests, and a test base that
-// gives the opponents a tick source of its own and clears them before and
-// after each test.
+// gives the opponents a tick source and a sound hook of its own and clears
+// them before and after each test.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <ostream>
+#include <vector>
 
 #include "engine/settings.h"
 #include "singleplayer/opponents.h"
@@ -51,21 +54,45 @@ public:
     ModeLevel level;
 };
 
+// The sounds the opponents reported, in order.
+class HeardSounds : public OpponentSounds {
+public:
+    struct Sound {
+        int sound, channel;
+        bool operator==(const Sound& o) const { return sound == o.sound && channel == o.channel; }
+        friend std::ostream& operator<<(std::ostream& out, const Sound& s) {
+            return out << "sound " << s.sound << " on channel " << s.channel;
+        }
+    };
+    std::vector<Sound> heard;
+    void sound(int sound, int channel) override { heard.push_back({sound, channel}); }
+    // How many times the sound was reported.
+    int count(int sound) const {
+        return static_cast<int>(
+            std::count_if(heard.begin(), heard.end(), [sound](const Sound& s) { return s.sound == sound; }));
+    }
+    void clear() { heard.clear(); }
+};
+
 // A fresh working folder, the opponents cleared, the default settings with
-// sound off, and the opponents' ticks and random numbers from source.
+// sound off, the opponents' ticks and random numbers from source and their
+// sounds into sounds.
 class OpponentTest : public EmptyDirTest {
 protected:
     TestSource source;
+    HeardSounds sounds;
     void SetUp() override {
         EmptyDirTest::SetUp();
         setDefaultSettings();
         settings[SetSounds] = 0;
         setOpponentSource(&source);
+        setOpponentSounds(&sounds);
         clearOpponents();
     }
     void TearDown() override {
         clearOpponents();
         setOpponentSource(nullptr);
+        setOpponentSounds(nullptr);
         EmptyDirTest::TearDown();
     }
     static void clearOpponents() {

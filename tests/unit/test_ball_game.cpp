@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
+#include "engine/soundids.h"
 #include "singleplayer/opponents.h"
 #include "singleplayer/single_rules.h"
 #include "support/opponent_fixtures.h"
@@ -81,21 +83,25 @@ TEST_F(BallGame, TheSideWalls) {
         const char* what;
         int x, vx;  // where the move puts it, and its speed
         int xAfter, vxAfter;
+        int pongs;
     };
     const Case cases[] = {
-        {"150 inside the +x face", 2850, 30, 2800, -30},
-        {"beyond the +x face, slow", 3050, -5, 2800, -10},
-        {"201 inside", 2799, 30, 2799, 30},
-        {"150 inside the -x face", -2850, -30, -2800, 30},
-        {"beyond the -x face, slow", -3050, 5, -2800, 10},
-        {"beyond the -x face, fast", -3050, 40, -2800, -40},
+        {"150 inside the +x face", 2850, 30, 2800, -30, 1},
+        {"beyond the +x face, slow", 3050, -5, 2800, -10, 1},
+        {"201 inside", 2799, 30, 2799, 30, 0},
+        {"150 inside the -x face", -2850, -30, -2800, 30, 1},
+        {"beyond the -x face, slow", -3050, 5, -2800, 10, 1},
+        {"beyond the -x face, fast", -3050, 40, -2800, -40, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ballMovingTo(c.x, 15000, c.vx, -200);
+        sounds.clear();
         step();
         EXPECT_EQ(ball->pos.x, c.xAfter);
         EXPECT_EQ(ball->vx, c.vxAfter);
+        // Every turn is heard, as the first pong on any free channel.
+        EXPECT_EQ(sounds.heard, (std::vector<vt::HeardSounds::Sound>(c.pongs, {SndPong1, -1})));
     }
 }
 
@@ -248,9 +254,11 @@ TEST_F(BallGame, BlocksInTheCourtBounceIt) {
         ball->pos = Vec3{0, 200, 10700};
         ball->vz = -200;
         ball->vx = 1;
+        sounds.clear();
         stepBallGame(&player, court.level);
         EXPECT_EQ(ball->vz, 200);
         EXPECT_EQ(ball->pos.z, 11000 - 200 + 200);
+        EXPECT_EQ(sounds.count(SndPong1), 1);
         // Away from the player over its near face (z 10000).
         ball->trail[0] = Vec3{0, 200, 9500};
         ball->pos = Vec3{0, 200, 9900};
@@ -258,6 +266,7 @@ TEST_F(BallGame, BlocksInTheCourtBounceIt) {
         stepBallGame(&player, court.level);
         EXPECT_EQ(ball->vz, -200);
         EXPECT_EQ(ball->pos.z, 10000 - 200 - 200);
+        EXPECT_EQ(sounds.count(SndPong1), 2);
         // Across its +x face (x 1000), moving to -x.
         ball->trail[0] = Vec3{1300, 200, 10500};
         ball->pos = Vec3{1100, 200, 10500};
@@ -266,6 +275,7 @@ TEST_F(BallGame, BlocksInTheCourtBounceIt) {
         stepBallGame(&player, court.level);
         EXPECT_EQ(ball->vx, 200);
         EXPECT_EQ(ball->pos.x, 1000 + 200 + 200);
+        EXPECT_EQ(sounds.count(SndPong1), 3);
     }
 }
 

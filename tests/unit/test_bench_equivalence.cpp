@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lane_level.h"
 #include "engine/settings.h"
 #include "engine/soundids.h"
 #include "gl/test_timeattack_script.h"
@@ -233,30 +234,23 @@ int compareRuns(const std::string& level, const Script& script, int steps, int* 
 // the level, ahead or behind, the sliding plates take periods up to 31, and
 // lifts off the lane, some MoveOnce, run where no craft comes.
 std::string writeBusyLevel(const std::string& path, int count, uint32_t seed, bool far = false) {
-    std::vector<LevelObject> slots(static_cast<size_t>(count));
-    int n = 0;
-    auto add = [&](int kind, int x, int y, int z, int sx, int sy, int sz) -> Block* {
-        if (n >= count) return nullptr;
-        LevelObject& s = slots[static_cast<size_t>(n++)];
-        s.kind = kind;
-        s.block = new Block(Vec3{x, y, z}, Vec3{sx, sy, sz}, kind, Vec3{1, 1, 1});
-        return s.block;
-    };
+    GeneratedSlots slots(count, Vec3{1, 1, 1});
     const int kinds[] = {BlockKind::Plain, BlockKind::Speed, BlockKind::Slow,  BlockKind::Left,
                          BlockKind::Right, BlockKind::Hurt,  BlockKind::Ice,   BlockKind::Crazy,
                          BlockKind::Heal,  BlockKind::Jump,  BlockKind::NoJump};
-    for (int j = 0; n < count; ++j) {
+    for (int j = 0; !slots.full(); ++j) {
         const int z = j * 1500;
         const bool gap = j > 10 && pick(seed, 0, 40) == 0;
-        if (!gap) add(pick(seed, 0, 3) == 0 ? kinds[pick(seed, 0, 10)] : BlockKind::Plain, 3000, 0, z, 6000, 500, 1500);
+        if (!gap)
+            slots.add(pick(seed, 0, 3) == 0 ? kinds[pick(seed, 0, 10)] : BlockKind::Plain, 3000, 0, z, 6000, 500, 1500);
         if (pick(seed, 0, 2) == 0)
-            add(kinds[pick(seed, 0, 10)], pick(seed, -1500, 2500), pick(seed, 5, 60), z + pick(seed, 0, 1200),
-                pick(seed, 400, 2500), 300, pick(seed, 300, 2000));
-        if (pick(seed, 0, 3) == 0) add(BlockKind::Plain, 3800, 1500, z, 800, 2500, 1500);   // wall, +x side
-        if (pick(seed, 0, 3) == 0) add(BlockKind::Plain, -3000, 1500, z, 800, 2500, 1500);  // wall, -x side
+            slots.add(kinds[pick(seed, 0, 10)], pick(seed, -1500, 2500), pick(seed, 5, 60), z + pick(seed, 0, 1200),
+                      pick(seed, 400, 2500), 300, pick(seed, 300, 2000));
+        if (pick(seed, 0, 3) == 0) slots.add(BlockKind::Plain, 3800, 1500, z, 800, 2500, 1500);   // wall, +x side
+        if (pick(seed, 0, 3) == 0) slots.add(BlockKind::Plain, -3000, 1500, z, 800, 2500, 1500);  // wall, -x side
         if (pick(seed, 0, 5) == 0) {
             // A plate sliding along z, ahead or back, on the lane.
-            Block* b = add(BlockKind::Plain, pick(seed, 0, 2500), pick(seed, 10, 40), z, 1500, 300, 1200);
+            Block* b = slots.add(BlockKind::Plain, pick(seed, 0, 2500), pick(seed, 10, 40), z, 1500, 300, 1200);
             if (b) {
                 b->endX = b->x + pick(seed, -1000, 1000) + 1;
                 b->endY = b->y;
@@ -267,17 +261,18 @@ std::string writeBusyLevel(const std::string& path, int count, uint32_t seed, bo
                 if (far) b->flags = BlockFlag::setPeriod(b->flags, pick(seed, 1, 31));
             }
         }
-        if (pick(seed, 0, far ? 3 : 7) == 0 && n + 12 < count) {
+        if (pick(seed, 0, far ? 3 : 7) == 0 && slots.filled() + 12 < count) {
             // A touch switch on the lane whose chain reaches a few slots on.
-            Block* b = add(BlockKind::Plain, 2000, 20, z + 300, 2000, 300, 600);
+            Block* b = slots.add(BlockKind::Plain, 2000, 20, z + 300, 2000, 300, 600);
             if (b) {
-                int target = far ? pick(seed, 0, count - 1) : n + pick(seed, 1, 10);
+                int target = far ? pick(seed, 0, count - 1) : slots.filled() + pick(seed, 1, 10);
                 b->flags = BlockFlag::Touch | BlockFlag::Link | (target << BlockFlag::LinkIndexShift);
             }
         }
         if (far && pick(seed, 0, 9) == 0) {
             // A lift far off the lane, some of them Hurt.
-            Block* b = add(pick(seed, 0, 2) == 0 ? BlockKind::Hurt : BlockKind::Plain, -30000, 0, z, 2000, 400, 1000);
+            Block* b =
+                slots.add(pick(seed, 0, 2) == 0 ? BlockKind::Hurt : BlockKind::Plain, -30000, 0, z, 2000, 400, 1000);
             if (b) {
                 b->endX = -30000;
                 b->endY = pick(seed, 500, 5000);
@@ -291,14 +286,14 @@ std::string writeBusyLevel(const std::string& path, int count, uint32_t seed, bo
     // Switch targets: some change, some link on.
     uint32_t s2 = seed;
     for (int i = 0; i < count; ++i) {
-        Block& b = *slots[static_cast<size_t>(i)].block;
+        Block& b = *slots.slot(i).block;
         if (BlockFlag::has(b.flags, BlockFlag::Link)) continue;
         if (pick(s2, 0, 6) == 0) b.flags |= BlockFlag::ChangeType | (pick(s2, 0, 7) << BlockFlag::ChangeTargetShift);
         if (pick(s2, 0, 12) == 0 && i + 3 < count)
             b.flags |=
                 BlockFlag::Link | ((far ? pick(s2, 0, count - 1) : i + pick(s2, 1, 3)) << BlockFlag::LinkIndexShift);
     }
-    LevelView view(slots.data(), count);
+    const LevelView view = slots.view();
     sortLevelByZ(view);
     MedalTimes medals;
     EXPECT_TRUE(writeLevelFile(path.c_str(), view, medals));

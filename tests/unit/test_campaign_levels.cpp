@@ -11,16 +11,13 @@
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
 #include "support/events.h"
+#include "support/file_bytes.h"
 #include "support/sound_probe.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 
 namespace {
-std::string le32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-}
+using vt::le32;
 
 // One stored record, byte by byte.
 std::string statRecord(const std::string& name, int skipped, uint32_t ms, int32_t lives) {

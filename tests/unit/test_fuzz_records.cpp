@@ -9,24 +9,16 @@
 #include <vector>
 
 #include "singleplayer/records.h"
+#include "support/file_bytes.h"
 #include "support/testdir.h"
 
 namespace {
-std::string le32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-}
+using vt::le32;
 
+// A stored record with the tag 10 unless given.
 std::string storedRecord(const std::string& name, uint32_t ms, int32_t medal, const std::string& holder,
                          int64_t tag = 10) {
-    std::string r(112, '\0');
-    r.replace(0, std::min<size_t>(name.size(), 64), name.substr(0, 64));
-    for (int i = 0; i < 8; ++i) r[64 + i] = static_cast<char>(static_cast<uint64_t>(tag) >> (8 * i));
-    r.replace(72, 4, le32(ms));
-    r.replace(76, 4, le32(static_cast<uint32_t>(medal)));
-    r.replace(80, std::min<size_t>(holder.size(), 32), holder.substr(0, 32));
-    return r;
+    return vt::storedRecord(name, tag, ms, medal, holder);
 }
 
 struct Kept {

@@ -7,15 +7,12 @@
 
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
+#include "support/file_bytes.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 
 namespace {
-std::string le32(int32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-    return s;
-}
+using vt::le32;
 std::string ghostFile(const std::vector<GhostSample>& samples, int32_t count) {
     std::string s = le32(count);
     for (const GhostSample& g : samples) s += le32(g.x) + le32(g.y) + le32(g.z);

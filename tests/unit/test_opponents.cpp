@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "engine/soundids.h"
@@ -12,11 +13,11 @@
 #include "singleplayer/rival_route.h"
 #include "singleplayer/single_rules.h"
 #include "support/opponent_fixtures.h"
-#include "support/sound_probe.h"
 #include "support/testdir.h"
 
 namespace {
 using vt::SlotLevel;
+using Heard = std::vector<vt::HeardSounds::Sound>;
 
 // A marker block for the spawns: top 300, marker at (700, 9000),
 // difficulty endZ.
@@ -121,8 +122,6 @@ TEST_F(ComputerCraft, DifficultiesOutsideTheRange) {
 
 // The bump table: the player 500 beyond the rival in x and z, with its eye.
 TEST_F(ComputerCraft, BumpBetweenTheRivalAndThePlayer) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     struct Case {
         const char* what;
         int px, pz, state;
@@ -168,7 +167,7 @@ TEST_F(ComputerCraft, BumpBetweenTheRivalAndThePlayer) {
         EXPECT_EQ(player.campaign().specialState, c.stateAfter);
         EXPECT_EQ(rival.s_speed, c.rivalSAfter);
         EXPECT_EQ(player.s_speed, c.playerSAfter);
-        EXPECT_EQ(sounds.playing(SndBump), c.sound ? 1 : 0);
+        EXPECT_EQ(sounds.heard, (c.sound ? Heard{{SndBump, -1}} : Heard{}));
     }
 }
 
@@ -229,8 +228,6 @@ TEST_F(ComputerCraft, PhysicsStepByKeySetOne) {
 }
 
 TEST_F(ComputerCraft, LandsSilentlyAndKeepsItsSideSpeedOnIce) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     for (int kind : {BlockKind::Plain, BlockKind::Ice}) {
         SCOPED_TRACE(kind);
         SlotLevel level({{kind, 4000, 0, 0, 8000, 500, 20000}});
@@ -246,14 +243,12 @@ TEST_F(ComputerCraft, LandsSilentlyAndKeepsItsSideSpeedOnIce) {
         EXPECT_EQ(rival.contactType, kind);
         EXPECT_EQ(rival.v_speed, 0);
         EXPECT_EQ(rival.y, 150);
-        EXPECT_EQ(sounds.playing(SndBump), 0);
+        EXPECT_EQ(sounds.heard, Heard{});
         EXPECT_EQ(rival.s_speed, kind == BlockKind::Ice ? 61 : 0);
     }
 }
 
 TEST_F(ComputerCraft, JumpsOncePerPress) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     SlotLevel level({{BlockKind::Plain, 4000, 0, 0, 8000, 500, 20000}});
     for (bool bonus : {false, true}) {
         SCOPED_TRACE(bonus ? "bonus craft" : "rival");
@@ -271,15 +266,13 @@ TEST_F(ComputerCraft, JumpsOncePerPress) {
         EXPECT_EQ(c.v_speed, 125);
         EXPECT_FALSE(held(c, SetJump1));  // a virtual jump is one press
         EXPECT_GT(c.puffs[JumpBurstPuff].expiry, 0);
-        EXPECT_EQ(sounds.playing(SndJump), bonus ? 0 : 1);
+        EXPECT_EQ(sounds.heard, (bonus ? Heard{} : Heard{{SndJump, -1}}));
     }
 }
 
 // The block effects as the computer crafts take them, and the ways out of
 // play.
 TEST_F(ComputerCraft, BlockEffectsAndLeavingPlay) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     struct Case {
         const char* what;
         int kind;
@@ -323,14 +316,11 @@ TEST_F(ComputerCraft, BlockEffectsAndLeavingPlay) {
         EXPECT_EQ(end == StepEnd::Completed, c.moved);
         EXPECT_EQ(craft.z, c.moved ? 5100 : 5000);
         EXPECT_EQ(craft.camera.up.y, upY);
-        if (c.sound >= 0) EXPECT_EQ(sounds.playing(c.sound), 1);
-        else EXPECT_EQ(sounds.playingAny(), 0);
+        EXPECT_EQ(sounds.heard, (c.sound >= 0 ? Heard{{c.sound, 1}} : Heard{}));
     }
 }
 
 TEST_F(ComputerCraft, FallsAndCrashesTakeItOutOfPlay) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     // A lane with a wall across it at z 6000.
     SlotLevel level(
         {{BlockKind::Plain, 4000, 0, 0, 8000, 500, 20000}, {BlockKind::Plain, 4000, 2000, 6000, 8000, 2000, 1000}});
@@ -339,7 +329,7 @@ TEST_F(ComputerCraft, FallsAndCrashesTakeItOutOfPlay) {
     rival.y = rival.prevY = 5000;
     EXPECT_EQ(stepOpponentCraft(rival, false, level.level), StepEnd::Ended);
     EXPECT_FALSE(rivalActive);
-    EXPECT_EQ(sounds.playing(SndExplode), 1);
+    EXPECT_EQ(sounds.heard, (Heard{{SndExplode, -1}}));
 
     sounds.clear();
     rivalAt(level, 0, 5900);
@@ -347,7 +337,7 @@ TEST_F(ComputerCraft, FallsAndCrashesTakeItOutOfPlay) {
     rival.f_speed = 300;
     EXPECT_EQ(checkOpponentContacts(rival, level.level), 0);
     EXPECT_FALSE(rivalActive);
-    EXPECT_EQ(sounds.playing(SndExplode), 1);
+    EXPECT_EQ(sounds.heard, (Heard{{SndExplode, -1}}));
 }
 
 // The scan reports the last slot stood on; blockIndex follows it.
@@ -367,8 +357,6 @@ TEST_F(ComputerCraft, ContactScanKeepsTheSlotStoodOn) {
 // The bonus craft's fading by the ticks, and its catch: within 500 of the
 // player while not faded.
 TEST_F(ComputerCraft, BonusCraftFadesAndIsCaught) {
-    vt::SoundProbe sounds;
-    ASSERT_TRUE(sounds.open());
     SlotLevel level({{BlockKind::Plain, 4000, 0, 0, 8000, 500, 20000},
                      {BlockKind::Plain, 4000, 0, 20000, 8000, 500, 20000},
                      {BlockKind::Plain, 4000, 0, 40000, 8000, 500, 20000}});
@@ -411,6 +399,6 @@ TEST_F(ComputerCraft, BonusCraftFadesAndIsCaught) {
         EXPECT_EQ(b.fadeCountdown, c.fadeAfter);
         EXPECT_EQ(bonusActive, !c.caught);
         EXPECT_EQ(player.campaign().lives, c.caught ? 4 : 3);
-        EXPECT_EQ(sounds.playing(SndLife), c.caught ? 1 : 0);
+        EXPECT_EQ(sounds.heard, (c.caught ? Heard{{SndLife, -1}} : Heard{}));
     }
 }

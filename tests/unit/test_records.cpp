@@ -9,6 +9,7 @@
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "support/events.h"
+#include "support/file_bytes.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 
@@ -18,26 +19,9 @@ void makeMaps(const std::vector<std::string>& names) {
     for (const std::string& n : names) vt::writeFile("maps/" + n, "x");
 }
 
-std::string le32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-}
-std::string le64(uint64_t v) {
-    std::string s;
-    for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-}
-// One stored record, byte by byte.
-std::string storedRecord(const std::string& name, int64_t tag, uint32_t ms, int32_t medal, const std::string& holder) {
-    std::string r(112, '\0');
-    std::memcpy(&r[0], name.data(), std::min<size_t>(name.size(), 64));
-    r.replace(64, 8, le64(static_cast<uint64_t>(tag)));
-    r.replace(72, 4, le32(ms));
-    r.replace(76, 4, le32(static_cast<uint32_t>(medal)));
-    std::memcpy(&r[80], holder.data(), std::min<size_t>(holder.size(), 32));
-    return r;
-}
+using vt::le32;
+using vt::le64;
+using vt::storedRecord;
 
 std::vector<std::string> listed() {
     std::vector<std::string> names;

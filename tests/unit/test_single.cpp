@@ -16,6 +16,7 @@
 #include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
 #include "support/events.h"
+#include "support/file_bytes.h"
 #include "support/level_fixtures.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
@@ -41,11 +42,7 @@ const char* const Fixtures[][2] = {
 };
 std::string fixtureDir;
 
-std::string le32(int32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-    return s;
-}
+using vt::le32;
 
 class SingleTest : public EmptyDirTest {
 protected:

@@ -17,6 +17,7 @@
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
+#include "support/file_bytes.h"
 #include "support/level_fixtures.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
@@ -39,11 +40,7 @@ const char* const Fixtures[][2] = {
 };
 std::string fixtureDir;
 
-std::string le32(int32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-    return s;
-}
+using vt::le32;
 
 SDL_Event key(bool down, int sym) {
     SDL_Event e;
