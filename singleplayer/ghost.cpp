@@ -58,12 +58,19 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize) {
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < nameStart) return false;
-    // The level's last extension becomes ".gho", and so does every ".slv"
-    // before it, so that no list takes the ghost for a level.
-    std::string ghost = path.substr(0, dot);
-    for (size_t at = ghost.find(".slv", nameStart); at != std::string::npos; at = ghost.find(".slv", at + 4))
-        ghost.replace(at, 4, ".gho");
-    ghost += ".gho";
+    std::string ghost = path;
+    // A name of one dot: up to it, as ever. Else every ".slv" of the name
+    // becomes ".gho" and the rest stays, so that two names never share a
+    // ghost and no list takes a ghost for a level; a name without ".slv"
+    // has its last extension made ".gho".
+    bool changed = false;
+    if (path.find('.', nameStart) != dot) {
+        for (size_t at = ghost.find(".slv", nameStart); at != std::string::npos; at = ghost.find(".slv", at + 4)) {
+            ghost.replace(at, 4, ".gho");
+            changed = true;
+        }
+    }
+    if (!changed) ghost = path.substr(0, dot) + ".gho";
     if (ghost.size() + 1 > outSize) return false;
     std::memcpy(out, ghost.c_str(), ghost.size() + 1);
     return true;

@@ -46,14 +46,18 @@ TEST_F(Ghosts, PathRule) {
         const char* ghost;
     };
     // One dot: the name up to it, as ever (the stored ghosts of the shipped
-    // maps). More: only the last extension is replaced, and a ".slv" before
-    // it too, so that no list shows the ghost as a map.
+    // maps). More: every ".slv" becomes ".gho" and the rest stays, so that
+    // names that differ keep apart and no list shows the ghost as a map; a
+    // name without ".slv" has its last extension replaced.
     const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"},
                           {"maps/ra-hills.slvbak", "maps/ra-hills.gho"},
                           {"maps/a.b.slv", "maps/a.b.gho"},
                           {"maps/a.c.slv", "maps/a.c.gho"},
-                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho.gho"},
+                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho.bak"},
+                          {"maps/loop.slv.v1", "maps/loop.gho.v1"},
+                          {"maps/loop.slv.v2", "maps/loop.gho.v2"},
                           {"maps/x.slv.slv", "maps/x.gho.gho"},
+                          {"maps/a.b.c", "maps/a.b.gho"},
                           {"./maps/jump.slv", "./maps/jump.gho"}};
     for (const Case& c : cases) {
         char out[128];
