@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include "engine/platform.h"
 
+#include <SDL/SDL.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -36,7 +37,11 @@ SDL_Surface* loadImage(const char* path) {
     // image's place ("con.png") is not read from, and counts as unreadable.
     FILE* file = openToRead(path, "rb", nullptr);
     if (!file) return nullptr;
-    if (!closeRead(file, path)) return nullptr;
-    return loadPngImage(path);
+    SDL_Surface* image = loadPngImage(file);
+    if (!closeRead(file, path) && image) {
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    return image;
 }
 #endif

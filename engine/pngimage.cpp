@@ -58,15 +58,11 @@ bool decode(png_structp png, png_infop info, SDL_Surface** surface, std::vector<
 }
 }  // namespace
 
-SDL_Surface* loadPngImage(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+SDL_Surface* loadPngImage(std::FILE* file) {
     png_byte signature[8];
     if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        std::fclose(file);
+        png_sig_cmp(signature, 0, sizeof signature) != 0)
         return nullptr;
-    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     SDL_Surface* surface = nullptr;
@@ -78,10 +74,17 @@ SDL_Surface* loadPngImage(const char* path) {
         decoded = decode(png, info, &surface, &rows);
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-    std::fclose(file);
     if (!decoded && surface) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
+    return surface;
+}
+
+SDL_Surface* loadPngImage(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    SDL_Surface* surface = loadPngImage(file);
+    std::fclose(file);
     return surface;
 }

@@ -2,6 +2,8 @@
 // Windows build): every PNG kind comes out as the same RGBA surface.
 #pragma once
 
+#include <cstdio>
+
 struct SDL_Surface;
 
 // Reads a PNG file into a new 32-bit surface of packed R, G, B, A bytes:
@@ -10,3 +12,5 @@ struct SDL_Surface;
 // opaque. Null when the file is missing, is no PNG, or is cut short or
 // damaged. Free it with SDL_FreeSurface.
 SDL_Surface* loadPngImage(const char* path);
+// The same from a file open for reading at its start (left open).
+SDL_Surface* loadPngImage(std::FILE* file);
