@@ -53,12 +53,19 @@ bool mapNameBefore(const char* a, const char* b) {
     }
 }
 
+namespace {
+// A time-attack map whose name the list (and highscore.hsc) can hold.
+bool listedMap(const std::string& name) {
+    return isTimeAttackMap(name.c_str()) && listedNameFits("maps/", name, MapNameChars);
+}
+}  // namespace
+
 int scanMaps() {
     std::vector<std::string> first;
     int counted = 0;
     if (listDirectory("maps/", first)) {
         for (const std::string& name : first)
-            if (isTimeAttackMap(name.c_str()) && listedNameFits("maps/", name, MapNameChars)) ++counted;
+            if (listedMap(name)) ++counted;
     }
     delete[] mapRecords;
     mapRecords = new MapRecord[counted > 0 ? counted : 1];
@@ -71,7 +78,7 @@ int scanMaps() {
     if (counted > 0 && listDirectory("maps/", second)) {
         for (const std::string& name : second) {
             if (filled >= counted) break;
-            if (!isTimeAttackMap(name.c_str()) || !listedNameFits("maps/", name, MapNameChars)) continue;
+            if (!listedMap(name)) continue;
             copyName(mapRecords[filled].name, name.c_str());
             mapRecords[filled].tag = MapTag;
             ++filled;
