@@ -99,14 +99,7 @@ void MapSel::draw() {
             int y1 = y - int(0.022 * H);
             bindTexture(TexGui);
             beginWindowQuads();
-            glTexCoord2f(0.755f, 0.995f);
-            glVertex2i(x0, y1);
-            glTexCoord2f(0.995f, 0.995f);
-            glVertex2i(x1, y1);
-            glTexCoord2f(0.995f, 0.005f);
-            glVertex2i(x1, y);
-            glTexCoord2f(0.755f, 0.005f);
-            glVertex2i(x0, y);
+            quadVertices(x0, y1, x1, y, 0.755f, 0.995f, 0.005f, 0.995f);
             endWindowQuads();
         }
         float g = (i == selectedMap) ? 0.0f : 1.0f;
