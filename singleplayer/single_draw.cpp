@@ -1,8 +1,6 @@
 // The campaign player's drawing: the scene with the markers of checkpoints,
 // launchers and triggers, the ball-game bat, the run clock, the progress bar
 // with the spare lives, the banners and the debug overlay.
-#include <cstdio>
-
 #include "engine/draw2d.h"
 #include "engine/gl.h"
 #include "engine/glow.h"
@@ -186,7 +184,7 @@ void Single::drawProgress() {
 }
 
 void Single::drawDebug() {
-    const char* const formats[DebugLineCount] = {"f_speed: \t%d", "s_speed: \t%d", "v_speed: \t%d", "ypos: \t%d",
-                                                 "health: \t%d",  "fps: \t\t%d",   "Msg: \t\t%s"};
-    drawSinglePlayerDebug(craft, formats);
+    const char* const labels[DebugLineCount] = {"f_speed: \t", "s_speed: \t", "v_speed: \t", "ypos: \t",
+                                                "health: \t",  "fps: \t\t",   "Msg: \t\t"};
+    drawSinglePlayerDebug(craft, labels);
 }

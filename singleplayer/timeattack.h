@@ -32,9 +32,9 @@ void drawRunClock(const Craft& craft);
 
 // The debug overlay of the single-player modes, at the top left in yellow:
 // the craft's f_speed, s_speed, v_speed, y and health and the fps, then
-// debugMessage, each line by the mode's format for it.
+// debugMessage, each after the mode's label for its line.
 const int DebugLineCount = 7;
-void drawSinglePlayerDebug(const Craft& craft, const char* const (&formats)[DebugLineCount]);
+void drawSinglePlayerDebug(const Craft& craft, const char* const (&labels)[DebugLineCount]);
 
 class TimeAttack : public Gamestate {
 public:

@@ -82,20 +82,20 @@ void TimeAttack::drawHud() {
     if (glowPass) return;  // text draws nothing in the glow pass
     drawRunClock(craft);
     if (!debugMode) return;
-    const char* const formats[DebugLineCount] = {"f_speed:    %d", "s_speed:    %d", "v_speed:    %d", "ypos:       %d",
-                                                 "health:     %d", "fps:        %d", "Msg:        %s"};
-    drawSinglePlayerDebug(craft, formats);
+    const char* const labels[DebugLineCount] = {
+        "f_speed:    ", "s_speed:    ", "v_speed:    ", "ypos:       ", "health:     ", "fps:        ", "Msg:        "};
+    drawSinglePlayerDebug(craft, labels);
 }
 
-void drawSinglePlayerDebug(const Craft& craft, const char* const (&formats)[DebugLineCount]) {
+void drawSinglePlayerDebug(const Craft& craft, const char* const (&labels)[DebugLineCount]) {
     const int H = settings[SetHeight];
     const int values[DebugLineCount - 1] = {craft.f_speed, craft.s_speed, craft.v_speed, craft.y, craft.health, fps};
     const double rows[DebugLineCount - 1] = {0.977, 0.957, 0.937, 0.918, 0.898, 0.879};
     char text[300];
     for (int i = 0; i < DebugLineCount - 1; ++i) {
-        std::snprintf(text, sizeof text, formats[i], values[i]);
+        std::snprintf(text, sizeof text, "%s%d", labels[i], values[i]);
         drawText(0, int(rows[i] * H), text, 0.6f, 1, 1, 0);
     }
-    std::snprintf(text, sizeof text, formats[DebugLineCount - 1], debugMessage);
+    std::snprintf(text, sizeof text, "%s%s", labels[DebugLineCount - 1], debugMessage);
     drawText(0, int(0.85 * H), text, 0.6f, 1, 1, 0);
 }
