@@ -22,8 +22,8 @@ int randomExcluding(int lo, int exLo, int exHi, int hi);
 // precision, the root in double precision.
 double pointDistance(float x1, float y1, float z1, float x2, float y2, float z2);
 
-// A value worked out in 64 bits (from a level file's numbers, whose sums may
-// not fit 32) held within the 32-bit range: the nearest end beyond it.
+// A value worked out or read in 64 bits (a level file's sums, a number read
+// from text) held within the 32-bit range: the nearest end beyond it.
 inline int32_t narrow(int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;

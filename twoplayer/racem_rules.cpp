@@ -1,7 +1,6 @@
 #include "twoplayer/racem_rules.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/settings.h"
 #include "engine/sound.h"
