@@ -64,11 +64,13 @@ std::string stem(const std::string& level) { return level.substr(0, level.find('
 TEST(ShippedMapNames, FollowTheRules) {
     std::vector<std::string> maps = shippedMaps();
     EXPECT_GE(maps.size(), 8u);
-    std::set<std::string> stems;
+    std::set<std::string> ghosts;
     for (const std::string& m : maps) {
         EXPECT_TRUE(isTimeAttackMap(m.c_str())) << m;
         EXPECT_LT(m.size(), 64u) << m;
-        EXPECT_TRUE(stems.insert(stem(m)).second) << m << " shares its ghost file";
+        char ghost[128];
+        ASSERT_TRUE(ghostPathFor(("maps/" + m).c_str(), ghost, sizeof ghost)) << m;
+        EXPECT_TRUE(ghosts.insert(ghost).second) << m << " shares its ghost file";
     }
 }
 
