@@ -3,6 +3,7 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,10 +55,12 @@ private:
         // Past the limit: every reader that waits now is let go. Opening
         // the writing end fails while nobody waits to read.
         while (!done_) {
+            // Only a FIFO counts: the next case may stand at the path by now.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
+                struct stat info;
+                if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) released_ = true;
                 ::close(fd);
-                released_ = true;
             }
             woken_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; });
         }
