@@ -99,6 +99,26 @@ inline std::string readRefusedAndKept(const std::string& path, const std::string
            "the file is as it was.\n";
 }
 
+// The ways a save of the file at name (in the working folder) fails: what
+// makes it fail, the reason the game gives after "was not saved: ", and what
+// undoes it.
+struct FailedSave {
+    std::string what, make, said, undo;
+};
+inline std::vector<FailedSave> failedSaves(const std::string& name) {
+    std::string temp = name;
+    for (char& c : temp)
+        if (c == '.') c = '_';
+    temp = "~" + temp + ".tmp";
+    return {
+        {"a read-only file", "chmod 444 " + name, "it may not be replaced (read-only)", "chmod 644 " + name},
+        {"a folder where the temporary file goes", "mkdir '" + temp + "' && touch '" + temp + "/in'",
+         "creating " + temp + " failed (Is a directory)", "rm -r '" + temp + "'"},
+        {"a folder in the file's place", "rm " + name + " && mkdir " + name,
+         "it could not be read, and a save would replace what it holds", "rmdir " + name},
+    };
+}
+
 // Whether what unreadableFiles made is still there as it was (not replaced
 // by a file).
 inline bool stillUnreadable(const std::string& path) {

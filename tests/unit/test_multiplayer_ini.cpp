@@ -275,20 +275,7 @@ protected:
 };
 
 TEST_F(MultiplayerIniModes, AFailedSaveLeavesBothModesTheOptionsChosen) {
-    const struct {
-        const char* what;
-        const char* make;
-        const char* said;  // after "was not saved: "
-        const char* undo;
-    } cases[] = {
-        {"a read-only file", "chmod 444 multiplayer.ini", "it may not be replaced (read-only)",
-         "chmod 644 multiplayer.ini"},
-        {"a folder where the temporary file goes", "mkdir '~multiplayer_ini.tmp' && touch '~multiplayer_ini.tmp/in'",
-         "creating ~multiplayer_ini.tmp failed (Is a directory)", "rm -r '~multiplayer_ini.tmp'"},
-        {"a folder in the file's place", "rm multiplayer.ini && mkdir multiplayer.ini",
-         "it could not be read, and a save would replace what it holds", "rmdir multiplayer.ini"},
-    };
-    for (const auto& c : cases) {
+    for (const vt::FailedSave& c : vt::failedSaves(MultiplayerIniFile)) {
         SCOPED_TRACE(c.what);
         vt::writeFile(MultiplayerIniFile, Canonical);
         ASSERT_EQ(vt::run(c.make), 0);

@@ -14,6 +14,7 @@
 #include "engine/textures.h"
 #include "support/events.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 
@@ -300,20 +301,8 @@ TEST_F(OptionsTest, EscapeSavesAndReturnsToTheMenu) {
 }
 
 TEST_F(OptionsTest, AfterAFailedSaveEnteringAgainKeepsWhatThePlayerChose) {
-    // Each way a save fails; the one line it says after "was not saved: ".
-    const struct {
-        const char* what;
-        const char* make;
-        const char* said;
-        const char* undo;
-    } cases[] = {
-        {"a read-only file", "chmod 444 settings.ini", "it may not be replaced (read-only)", "chmod 644 settings.ini"},
-        {"a folder where the temporary file goes", "mkdir '~settings_ini.tmp' && touch '~settings_ini.tmp/in'",
-         "creating ~settings_ini.tmp failed (Is a directory)", "rm -r '~settings_ini.tmp'"},
-        {"a folder in the file's place", "rm settings.ini && mkdir settings.ini",
-         "it could not be read, and a save would replace what it holds", "rmdir settings.ini"},
-    };
-    for (const auto& c : cases) {
+    // Each way a save fails, and the one line it says.
+    for (const vt::FailedSave& c : vt::failedSaves("settings.ini")) {
         SCOPED_TRACE(c.what);
         setDefaultSettings();
         settings[SetSounds] = 0;
