@@ -66,8 +66,8 @@ public:
             testing::internal::CaptureStdout();
             loadGlowShaders();
             testing::internal::GetCapturedStdout();
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         }
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         shadersActive = false;
         console_.enter();
     }
