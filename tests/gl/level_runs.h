@@ -28,7 +28,7 @@ const std::string MapSource = std::string(VANTREL_SOURCE_DIR) + "/tools/maps/";
 }  // namespace vt
 
 // The run clock counts frame time, and a step needs more than 21 ms of it: a
-// machine that draws its frames within 21 ms counts 21 ms a step, the least
+// machine that draws its frames in under 21 ms counts 21 ms a step, the least
 // any run is timed at. The time-attack runs here are timed so, in frames of
 // 7 ms, three to a step.
 const int FastFrameMs = 7;
@@ -78,7 +78,8 @@ protected:
         s.update = [this]() {
             const int timer = mode->craft.timeAttack().timerState;
             for (bool stepped = false; !stepped;) {
-                stepped = mode->stepAccumulator + FastFrameMs > GameStep.threshold;
+                int accumulator = mode->stepAccumulator;
+                stepped = beginStep(accumulator, FastFrameMs);
                 currentScreen->update(FastFrameMs);
                 if (currentScreen == end) return 1;
             }
