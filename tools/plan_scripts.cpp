@@ -48,7 +48,7 @@ class CampaignScript : public CampaignRun, public testing::WithParamInterface<st
 // for (its description's medals line).
 TEST_P(TimeAttackScript, FromItsPlan) {
     ASSERT_TRUE(start(GetParam() + ".slv")) << "no map " << GetParam();
-    writeScript(GetParam(), planScreen(), 20000);
+    ASSERT_NO_FATAL_FAILURE(writeScript(GetParam(), planScreen(), 20000));
     const unsigned ms = mode->runResult().totalMs;
     const MedalTimes medals = medalsForBest(static_cast<int>(ms));
     std::printf("%s: %u ms: medals %d %d %d\n", GetParam().c_str(), ms, medals.goldMs, medals.silverMs,
