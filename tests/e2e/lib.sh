@@ -122,15 +122,6 @@ capture() {
     echo "$file"
 }
 
-# Whether more than $3 pixels (default 200) differ; pictures that can't be
-# compared fail the test.
-different() {
-    cmp -s "$1" "$2" && return 1
-    local n
-    n=$(differ "$1" "$2") || fail "the pictures could not be compared"
-    [ "$n" -gt "${3:-200}" ]
-}
-
 # Waits until the picture has not changed for REST seconds and prints it.
 # Fails (returns 1) when the screen is still moving after LIMIT seconds.
 settle() {

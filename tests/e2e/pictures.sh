@@ -1,6 +1,7 @@
 # How many pixels of two pictures differ by more than 3 %; sourced by the
-# end-to-end scripts and the Windows smoke test:
-#   differ A.png B.png     prints the count
+# end-to-end scripts and the Windows smoke test, which give a fail function:
+#   differ A.png B.png          prints the count
+#   different A.png B.png [N]   whether more than N (default 200) differ
 # Pictures that can't be read, or whose sizes differ, can't be compared: the
 # reason goes to standard error and the status is 2 (compare itself would
 # count 0 for them).
@@ -18,4 +19,12 @@ differ() {
     return 2
   fi
   awk '{ printf "%d\n", $1 + 0 }' <<<"$out"
+}
+
+# Pictures that can't be compared fail the test.
+different() {
+  cmp -s "$1" "$2" && return 1
+  local n
+  n=$(differ "$1" "$2") || fail "the pictures could not be compared"
+  [ "$n" -gt "${3:-200}" ]
 }

@@ -74,13 +74,6 @@ capture() {
   echo "$file"
 }
 
-# Whether more than $3 pixels (default 200) differ; pictures that can't be
-# compared fail the test.
-different() {
-  local n
-  n=$(differ "$1" "$2") || fail "the pictures could not be compared"
-  [ "$n" -gt "${3:-200}" ]
-}
 blank() { awk -v m="$(convert "$1" -colorspace Gray -format "%[fx:maxima]" info:)" 'BEGIN { exit !(m < 0.05) }'; }
 
 # The picture once it is drawn (not black) and has come to rest, within $1 s.
