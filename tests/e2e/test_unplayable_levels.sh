@@ -25,6 +25,9 @@ BOUND=$(sed -n 's/^const int MaxLevelBlocks = \([0-9]*\);.*/\1/p' "$SOURCE/world
 [ -n "$BOUND" ] || fail "no MaxLevelBlocks in world/level.h"
 CAMPAIGN=firstcamp
 BAD_LEVELS=(00-bad.slv ca-00-bad.slv ra-00-bad.slv "$CAMPAIGN/s-00-bad.slv")
+# Every file a FIFO takes the place of: the levels, a ghost, a preview and a
+# campaign's description.
+FIFOS=("${BAD_LEVELS[@]}" 01-first-flight.gho ra-00-bad.png sidecamp/description.txt)
 LONG_NAME=$(printf 'z%.0s' {1..60}).slv
 
 # BOUND + 1 plain blocks along a lane, with the medal header: a level in
@@ -44,7 +47,7 @@ PY
 
 make_fifo() {
     local fifo
-    for fifo in "${BAD_LEVELS[@]}" 01-first-flight.gho ra-00-bad.png sidecamp/description.txt; do
+    for fifo in "${FIFOS[@]}"; do
         rm -f "$WORK/game/maps/$fifo"
         mkfifo "$WORK/game/maps/$fifo" || fail "mkfifo $fifo failed"
     done
@@ -109,7 +112,7 @@ for KIND in huge fifo; do
 done
 
 # Each FIFO said once, and the long name.
-for fifo in "${BAD_LEVELS[@]}" 01-first-flight.gho ra-00-bad.png sidecamp/description.txt; do
+for fifo in "${FIFOS[@]}"; do
     said=$(grep -cF "Error: maps/$fifo can't be read (a FIFO, not a regular file)" "$WORK/game/log.txt")
     [ "$said" -eq 1 ] || fail "the FIFO maps/$fifo was reported $said times, not once"
 done
