@@ -7,6 +7,7 @@
 #include <string>
 
 #include "singleplayer/ghost.h"
+#include "support/file_bytes.h"
 #include "support/testdir.h"
 #include "world/level.h"
 
@@ -74,9 +75,7 @@ std::string levelWithValue(int field, int32_t value) {
     int32_t record[16] = {0, 1000, 0, 0, 2000, 100, 2000, 1, 1, 1, 8, 0, 0, 0, 0, 0};
     record[field] = value;
     std::string bytes;
-    auto put = [&](int32_t v) {
-        for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
-    };
+    auto put = [&](int32_t v) { bytes += vt::le32(static_cast<uint32_t>(v)); };
     put(1);
     for (int32_t v : record) put(v);
     return bytes;

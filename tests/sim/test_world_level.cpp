@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
@@ -19,10 +20,7 @@ namespace {
 
 std::string ints(const std::vector<int32_t>& values) {
     std::string out;
-    for (int32_t v : values) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int s = 0; s < 32; s += 8) out.push_back(static_cast<char>((u >> s) & 0xff));
-    }
+    for (int32_t v : values) out += vt::le32(static_cast<uint32_t>(v));
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/leveled_rules.h"
+#include "support/file_bytes.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
 
@@ -48,8 +49,7 @@ std::vector<int32_t> fileInts(const std::string& bytes) {
 
 std::string ints(const std::vector<int32_t>& values) {
     std::string out;
-    for (int32_t v : values)
-        for (int s = 0; s < 32; s += 8) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> s) & 0xff));
+    for (int32_t v : values) out += vt::le32(static_cast<uint32_t>(v));
     return out;
 }
 
