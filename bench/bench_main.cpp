@@ -51,7 +51,6 @@
 #include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
 #include "world/level.h"
-#include "world/round.h"
 
 namespace {
 

@@ -19,11 +19,8 @@
 #include "gl/level_runs.h"
 #include "gl/plan_run.h"
 #include "gl/test_timeattack_script.h"
-#include "singleplayer/opponents.h"
-#include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
-#include "support/test_source.h"
 #include "support/testdir.h"
 #include "world/level.h"
 
