@@ -117,8 +117,10 @@ void Console::runCommand() {
 int Console::handleEvent(SDL_Event event, SDL_keysym key) {
     if (event.type != SDL_KEYDOWN) return 0;
     if (key.sym == SDLK_BACKQUOTE || key.sym == SDLK_TAB) {
-        // Closing: neither key is typed into the input line.
+        // Closing: neither key is typed into the input line. The screen
+        // underneath takes the keys let go or pressed meanwhile.
         currentScreen = consoleReturnScreen;
+        if (currentScreen) currentScreen->backFromConsole();
         return 0;
     }
     size_t length = 0;

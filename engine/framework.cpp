@@ -29,6 +29,13 @@ bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key) {
     return true;
 }
 
+KeyboardState keyboardNow() {
+    KeyboardState state;
+    state.count = 0;
+    state.held = SDL_GetKeyState(&state.count);
+    return state;
+}
+
 void deleteScreens() {
     for (int i = 0; i < ScreenCount; ++i) {
         delete screens[i];

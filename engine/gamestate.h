@@ -13,6 +13,10 @@ public:
     // Whether draw() begins with an opaque picture over the whole window, so
     // that the window's colour needs no clear before it.
     virtual bool coversWindow() const { return false; }
+    // The console closes over this screen and gives it the game back. While
+    // the console was open the screen saw no key; a screen that keeps keys
+    // held takes them from the keyboard as it is now (keyboardNow).
+    virtual void backFromConsole() {}
     virtual ~Gamestate() {}
 };
 
@@ -48,6 +52,14 @@ void switchScreen(int index);
 // calling screen stores itself and makes the console current without its
 // enter(). Returns true when the key opened the console.
 bool openConsoleOnKey(const SDL_Event& event, SDL_keysym key);
+
+// The keyboard as SDL knows it now: count entries indexed by key code, not 0
+// while held.
+struct KeyboardState {
+    const Uint8* held;
+    int count;
+};
+KeyboardState keyboardNow();
 
 // Deletes the screens in table order 0..14 and empties currentScreen.
 void deleteScreens();

@@ -117,6 +117,8 @@ int Single::handleEvent(SDL_Event event, SDL_keysym key) {
     return 0;
 }
 
+void Single::backFromConsole() { takeKeyboard(craft); }
+
 void Single::update(int ms) {
     const bool due = beginStep(stepAccumulator, ms);
     advanceRunClock(craft, ms);

@@ -48,6 +48,8 @@ public:
     void draw() override;
     bool coversWindow() const override { return true; }
     void update(int ms) override;
+    // Back from the console: the craft's keys as the keyboard holds them.
+    void backFromConsole() override;
 
     // 0 after loading the level at path; -1 when the file can't be opened
     // ("Level not found." on standard error), is malformed or holds no block,

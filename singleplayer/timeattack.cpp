@@ -44,6 +44,8 @@ void TimeAttack::update(int ms) {
     endStep(stepAccumulator);
 }
 
+void TimeAttack::backFromConsole() { takeKeyboard(craft); }
+
 TimeAttack::~TimeAttack() { releaseLevel(); }
 
 int TimeAttack::loadLevel(const char* path) {

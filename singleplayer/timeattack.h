@@ -69,6 +69,8 @@ public:
     void draw() override;
     bool coversWindow() const override { return true; }
     void update(int ms) override;
+    // Back from the console: the craft's keys as the keyboard holds them.
+    void backFromConsole() override;
 
     // 0 after loading the level at path (medal times, blocks, then the
     // ghost), -1 when it can't be read; the previous level then stays.

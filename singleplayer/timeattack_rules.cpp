@@ -60,6 +60,11 @@ void singlePlayerKeyEvent(const SDL_Event& event, SDL_keysym key, Craft& craft, 
     craft.setKey(sym, true);
 }
 
+void takeKeyboard(Craft& craft) {
+    const KeyboardState keyboard = keyboardNow();
+    craft.takeKeyboard(keyboard.held, keyboard.count);
+}
+
 TimeAttackRules::TimeAttackRules(const ModeLevel& level, StepSource& source) : CraftRules(level, source) {
     keys = craftKeySet(settings, 2);
 }

@@ -31,6 +31,9 @@ void timeAttackRestartCraft(Craft& craft, const LevelView& level);
 // the key is held, whichever it was.
 void singlePlayerKeyEvent(const SDL_Event& event, SDL_keysym key, Craft& craft, CraftRules& rules,
                           const std::function<void()>& escape, const std::function<void()>& restart);
+// The craft's key states from the keyboard as it is now (back from the
+// console, which took the key-ups and key-downs meanwhile).
+void takeKeyboard(Craft& craft);
 
 // The time attack's rules on the common step. The time attack runs its own
 // subclass (TimeAttack::Rules), whose restart, runStarted and goalReached

@@ -51,8 +51,9 @@ void CastleM::update(int ms) {
     stepCraft(craftB, ms);
     // A castle down in these steps: the match stands still from here.
     if (matchOver()) return;
-    // Once a frame, whether or not a craft stepped, and never while the
-    // console holds the match.
+    // Once a game step, after both crafts' steps, and never while the
+    // console holds the match: at every frame rate as often.
+    if (!clocks.betweenStep(ms)) return;
     testMines();
     bumpCrafts();
     pushEffect();
@@ -63,6 +64,8 @@ void CastleM::update(int ms) {
 void setCastleFieldOfView(Craft& craft, bool force, float fov) {
     updateFieldOfView(craft, force, fov, castleViewShape(craft.side));
 }
+
+void CastleM::backFromConsole() { takeKeyboardForBoth(craftA, craftB); }
 
 int CastleM::handleEvent(SDL_Event event, SDL_keysym key) {
     const int sym = key.sym;

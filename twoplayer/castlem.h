@@ -10,7 +10,7 @@
 //
 // The screen is in castlem.cpp, its rules (the map, the step's hooks, the
 // power-ups, and the mines, the bump and the push that the update applies
-// once a frame) in castlem_rules.cpp, its drawing in castlem_draw.cpp.
+// once a step) in castlem_rules.cpp, its drawing in castlem_draw.cpp.
 #pragma once
 #include <cstdint>
 
@@ -52,7 +52,9 @@ public:
         // match's gravity.
         void takeKeys(int side);
 
+        // Every sound of the craft plays (through sounds).
         void sound(Craft& craft, int sound, int channel) override;
+        TwoPlayerSounds sounds;
         void advanceWorldHook(Craft& craft) override;
         void fallDeath(Craft& craft) override;
         void beforeContacts(Craft& craft) override;
@@ -90,10 +92,12 @@ public:
     // Both halves (castlem_draw.cpp). It changes nothing of the match: it
     // runs twice a frame with the glow, and under the open console.
     void draw() override;
-    // One step call for each craft, craftA first; then, once a frame while
-    // no castle is down, the mines, the bump, the push and both crafts' field
-    // of view.
+    // One step call for each craft, craftA first; then, while no castle is
+    // down, once a game step (by the clock of the rules between the crafts),
+    // the mines, the bump, the push and both crafts' field of view.
     void update(int ms) override;
+    // Back from the console: both crafts' keys as the keyboard holds them.
+    void backFromConsole() override;
 
     // Lines 2, 3 and 4 of multiplayer.ini into castleLives, powerups and
     // gravity.

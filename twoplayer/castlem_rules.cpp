@@ -279,7 +279,7 @@ void CastleM::Rules::takeKeys(int side) {
     gravity = mode_.gravity;
 }
 
-void CastleM::Rules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
+void CastleM::Rules::sound(Craft& craft, int sound, int channel) { sounds.play(craft, sound, channel); }
 
 void CastleM::Rules::advanceWorldHook(Craft& craft) {
     WorldStep step;

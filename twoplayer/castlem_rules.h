@@ -1,6 +1,6 @@
 // The castle attack's rules without drawing: the mirrored map, the castles
 // and the starts, the power-ups, and the three rules between the crafts that
-// the update applies once a frame (the mines, the bump and the push).
+// the update applies once a step (the mines, the bump and the push).
 #pragma once
 #include <cstdint>
 
@@ -133,7 +133,7 @@ bool hitsMine(const Craft& craft, const Vec3& mine);
 // (the caller plays the sound).
 bool castleBump(Craft& a, Craft& b);
 
-// The push, once a frame while a pusher's pushTimer runs: the other craft,
+// The push, once a step while a pusher's pushTimer runs: the other craft,
 // closer than 2000 and without a shield, is lifted by 10 (20 when above the
 // pusher) and driven away from it along x at 100. a's push first, then b's.
 void pushCrafts(Craft& a, Craft& b);

@@ -93,8 +93,9 @@ void RaceM::update(int ms) {
     if (!hasLevel()) return;
     stepCraft(craftA, ms);
     stepCraft(craftB, ms);
-    // Once a frame, whether or not a craft stepped, and never while the
-    // console holds the race.
+    // Once a game step, after both crafts' steps, and never while the
+    // console holds the race: at every frame rate as often.
+    if (!clocks.betweenStep(ms)) return;
     bumpCrafts();
     if (raceOver(craftA, craftB)) {
         // The result screen is drawn from the next frame on.
@@ -122,6 +123,8 @@ int RaceM::handleEvent(SDL_Event event, SDL_keysym key) {
     openConsoleOnKey(event, key);
     return 0;
 }
+
+void RaceM::backFromConsole() { takeKeyboardForBoth(craftA, craftB); }
 
 RaceStanding RaceM::standing(int player) const {
     const Craft& c = player == 1 ? craftB : craftA;

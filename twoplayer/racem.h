@@ -57,10 +57,12 @@ public:
     // Both halves (racem_draw.cpp). It changes nothing of the race: it runs
     // twice a frame with the glow, and under the open console.
     void draw() override;
-    // One step call for each craft, craftA first; then, once a frame, the
-    // crafts' bump, the race's end (the result screen) and both crafts'
-    // field of view.
+    // One step call for each craft, craftA first; then, once a game step (by
+    // the clock of the rules between the crafts), the crafts' bump, the
+    // race's end (the result screen) and both crafts' field of view.
     void update(int ms) override;
+    // Back from the console: both crafts' keys as the keyboard holds them.
+    void backFromConsole() override;
 
     // The map "maps/<name>": 0, or -1 when it can't be read or holds no
     // block. The previous level is freed first either way.

@@ -78,7 +78,7 @@ void RaceRules::loseLife(Craft& craft) {
     restart(craft);
 }
 
-void RaceRules::sound(Craft&, int sound, int channel) { playSound(channel, sound); }
+void RaceRules::sound(Craft& craft, int sound, int channel) { sounds.play(craft, sound, channel); }
 
 void RaceRules::advanceWorldHook(Craft& craft) {
     WorldStep step;

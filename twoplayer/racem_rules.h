@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/gamestate.h"
+#include "twoplayer/splitscreen.h"
 #include "world/craft.h"
 #include "world/craftstep.h"
 
@@ -46,7 +47,7 @@ FieldOfViewShape raceViewShape();
 // a fall, a crash (the scan then reports 0 and the step goes on) and a
 // health death cost a life; a goal scores a point, books the run and
 // restarts the craft, and the step goes on; no field-of-view requests (the
-// update makes them once a frame).
+// update makes them once a step).
 class RaceRules : public CraftRules {
 public:
     RaceRules(const ModeLevel& level, Craft& other, StepSource& source = systemSource());
@@ -63,8 +64,9 @@ public:
     // Books the run, one life less, the explode sound, the restart.
     void loseLife(Craft& craft);
 
-    // Every sound of the craft plays (playSound).
+    // Every sound of the craft plays (through sounds).
     void sound(Craft& craft, int sound, int channel) override;
+    TwoPlayerSounds sounds;
     void advanceWorldHook(Craft& craft) override;
     void fallDeath(Craft& craft) override;
     int crash(Craft& craft) override;

@@ -6,6 +6,7 @@
 #include "engine/gl.h"
 #include "engine/glow.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "engine/text.h"
 #include "world/modepieces.h"
 
@@ -40,6 +41,17 @@ bool stepSharedWorld(int32_t& startState, int32_t& otherStartState, const ModeLe
     return true;
 }
 
+void TwoPlayerSounds::play(const Craft& craft, int sound, int channel) const {
+    if (listener) listener(craft, sound, channel);
+    playSound(channel, sound);
+}
+
+bool TwoCraftClocks::betweenStep(int ms) {
+    if (!beginStep(between, ms)) return false;
+    endStep(between);
+    return true;
+}
+
 float twoPlayerViewRequest(const Craft& craft) {
     return settings[SetSpeed] != 0 ? speedFieldOfView(craft.f_speed) : 35.0f;
 }
@@ -48,6 +60,12 @@ void passKeyToBoth(const SDL_Event& event, int sym, Craft& a, Craft& b) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
     a.setKey(sym, event.type == SDL_KEYDOWN);
     b.setKey(sym, event.type == SDL_KEYDOWN);
+}
+
+void takeKeyboardForBoth(Craft& a, Craft& b) {
+    const KeyboardState keyboard = keyboardNow();
+    a.takeKeyboard(keyboard.held, keyboard.count);
+    b.takeKeyboard(keyboard.held, keyboard.count);
 }
 
 void drawTwoCraftDebug(const Craft& player1, const Craft& player2) {

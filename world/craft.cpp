@@ -11,6 +11,10 @@
 
 void Craft::releaseKeys() { std::memset(keys, 0, sizeof keys); }
 
+void Craft::takeKeyboard(const uint8_t* held, int count) {
+    for (int code = 0; code < KeyStateCount; ++code) keys[code] = held && code < count && held[code] ? 1 : 0;
+}
+
 void Craft::forgetContacts() {
     lastBlock = nullptr;
     touchedNow.clear();

@@ -161,6 +161,9 @@ struct Craft {
         if (code >= 0 && code < KeyStateCount) keys[code] = down ? 1 : 0;
     }
     void releaseKeys();
+    // Every key state from a keyboard's states (count of them, indexed by
+    // key code, not 0 while held); codes beyond count are released.
+    void takeKeyboard(const uint8_t* held, int count);
 
     // Forgets the last block touched and the touches of the last scans (a
     // restart of the run).

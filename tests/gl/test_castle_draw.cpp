@@ -269,10 +269,10 @@ TEST_F(CastleDrawTest, FramesDrawnWithOrWithoutTheGlowOrUnderTheConsoleChangeNot
         castle, cases, [this] { enterAgain(); }, [this] { return playState(); });
 }
 
-TEST_F(CastleDrawTest, TheUpdatePushesOnceAFrameWithTheGlowOrWithoutAndNotUnderTheConsole) {
+TEST_F(CastleDrawTest, TheUpdatePushesOnceAStepWithTheGlowOrWithoutAndNotUnderTheConsole) {
     vt::GlowFrames frames;
     ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
-    // Player 1 pushes for its five steps, one a frame; Player 2 stands 1000
+    // Player 1 pushes for its five steps, one a frame of 22 ms; Player 2 stands 1000
     // ahead of it. With the console, it stands open for ten more frames.
     auto play = [&](const vt::FrameDrawing& way) {
         enterAgain();
@@ -287,7 +287,7 @@ TEST_F(CastleDrawTest, TheUpdatePushesOnceAFrameWithTheGlowOrWithoutAndNotUnderT
         return states;
     };
     const std::vector<std::vector<long long>> once = play(vt::frameDrawings[0]);
-    // Lifted by 10 in each of the push's five frames, and driven toward -x,
+    // Lifted by 10 in each of the push's five steps, and driven toward -x,
     // away from Player 1.
     EXPECT_EQ(b.castle().pushTimer, 0);
     EXPECT_GT(a.y, 150);

@@ -167,24 +167,24 @@ TEST_F(RaceDrawTest, FramesDrawnWithOrWithoutTheGlowOrUnderTheConsoleChangeNothi
     EXPECT_EQ(standIns[ScreenRaceEnd].entered, 0);
 }
 
-TEST_F(RaceDrawTest, TheUpdateBumpsAndTurnsTheViewsOnceAFrameWithTheGlowOrWithout) {
+TEST_F(RaceDrawTest, TheUpdateBumpsAndTurnsTheViewsOnceAStepWithTheGlowOrWithout) {
     vt::GlowFrames frames;
     ASSERT_TRUE(frames.ready()) << "this GL offers the glow";
-    // Six frames of 10 ms: the crafts side by side, both views wide at rest.
-    // With the console, it stands open for five more frames.
+    // Six frames of 22 ms, one step each: the crafts side by side, both views
+    // wide at rest. With the console, it stands open for five more frames.
     auto play = [&](const vt::FrameDrawing& way) {
         enterAgain();
         race.craftB.x = race.craftA.x + 300;
         setRaceFieldOfView(race.craftA, true, 80);
         setRaceFieldOfView(race.craftB, true, 80);
         std::vector<std::vector<long long>> states;
-        frames.play(race, way, 6, 10, 5, [&] {
+        frames.play(race, way, 6, 22, 5, [&] {
             for (const std::vector<long long>& m : motion()) states.push_back(m);
         });
         return states;
     };
     const std::vector<std::vector<long long>> once = play(vt::frameDrawings[0]);
-    // Bumped apart once; each view narrowed by 1.5 a frame.
+    // Bumped apart once; each view narrowed by 1.5 a step.
     EXPECT_GE(race.craftB.x - race.craftA.x, 441);
     EXPECT_FLOAT_EQ(race.craftA.camera.fov, 80 - 6 * 1.5f);
     EXPECT_FLOAT_EQ(race.craftB.camera.fov, 80 - 6 * 1.5f);

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/settings.h"
+#include "engine/soundids.h"
 #include "support/events.h"
+#include "support/frame_plans.h"
+#include "support/heard_sounds.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
 #include "twoplayer/castlem.h"
@@ -88,6 +93,13 @@ protected:
     // Both crafts' accumulators run one step's worth.
     void update(int n = 1) {
         for (int i = 0; i < n; ++i) castle.update(22);
+    }
+    // The step of the rules between the crafts due in this update, the
+    // crafts' own steps not.
+    void rulesStepAlone() {
+        castle.clocks.first = castle.clocks.second = 0;
+        castle.clocks.between = 21;
+        castle.update(1);
     }
     const Block& blockAt(int i) { return *castle.levelObjects[i]->block; }
     // Puts a craft at rest at a place, its previous place the same.
@@ -323,64 +335,236 @@ TEST_F(CastleTest, AfterTheLastCastleHitTheRulesBetweenTheCraftsStandStill) {
     EXPECT_EQ(a.v_speed, 0);
 }
 
-TEST_F(CastleTest, TheUpdateTestsTheMinesBumpsAndPushesOnceAFrame) {
+TEST_F(CastleTest, TheMinesTheBumpAndThePushWaitForAStep) {
     start();
-    // Each update, also one without a step (no time): a mine crossed ...
+    // A mine crossed, the crafts close and a push running: an update that
+    // brings no step changes nothing ...
     place(a, 0, 150, 9000);
     a.prevZ = 8800;
     b.mine = {0, 0, 8900};
+    place(b, 200, 150, 9300);
+    b.castle().pushTimer = 3;
     castle.update(0);
+    castle.update(21);
+    EXPECT_EQ(a.castle().deaths, 0);
+    EXPECT_EQ(a.castle().bumpCooldown, 0);
+    EXPECT_EQ(a.v_speed, 0);
+    b.castle().pushTimer = 0;
+    // ... and the step of the rules between the crafts acts once: the mine.
+    rulesStepAlone();
     EXPECT_EQ(a.castle().deaths, 1);
     EXPECT_EQ(a.z, 500);
-    // ... the bump ...
+    // The bump ...
     place(a, 0, 150, 9000);
-    place(b, 200, 150, 9300);
     a.f_speed = 400;
-    castle.update(0);
+    rulesStepAlone();
     EXPECT_EQ(a.castle().bumpCooldown, 25);
     EXPECT_EQ(b.castle().bumpCooldown, 25);
     EXPECT_EQ(b.f_speed, -100);
     EXPECT_EQ(a.v_speed, 15);
-    // ... and the push, once an update while its timer runs.
+    // ... and the push, once a step while its timer runs.
     place(b, 300, 150, 10000);
     b.castle().pushTimer = 3;
     a.v_speed = 0;
-    castle.update(0);
-    castle.update(0);
+    rulesStepAlone();
+    rulesStepAlone();
     EXPECT_EQ(a.v_speed, 20);
     EXPECT_EQ(a.s_speed, -100);
-    EXPECT_EQ(b.castle().pushTimer, 3);  // the push's steps count only in the steps
+    EXPECT_EQ(b.castle().pushTimer, 3);  // the push's steps count only in the crafts' steps
 }
 
-TEST_F(CastleTest, TheUpdateTurnsBothViewsOnceAFrame) {
+TEST_F(CastleTest, TheRulesStepTurnsBothViews) {
     start();
     a.f_speed = 400;
     b.f_speed = 300;
-    // Wider at once, narrower by 1.5 an update; the eye behind along the side.
     castle.update(0);
+    EXPECT_FLOAT_EQ(a.camera.fov, 35);  // not before the step
+    // Wider at once, narrower by 1.5 a step; the eye behind along the side.
+    rulesStepAlone();
     EXPECT_FLOAT_EQ(a.camera.fov, 85);
     EXPECT_FLOAT_EQ(b.camera.fov, 72.5f);
     EXPECT_EQ(a.camera.eye.z, a.z - 5000 + 50 * 45);
     EXPECT_EQ(b.camera.eye.z, b.z + 5000 - static_cast<int>(37.5f * 45));
     EXPECT_EQ(b.camera.eye.y, b.y + 1500 - static_cast<int>(37.5f * 6));
     b.f_speed = 0;
-    castle.update(0);
+    rulesStepAlone();
     EXPECT_FLOAT_EQ(b.camera.fov, 71);
     // A request above 170 leaves the camera as it is.
     a.f_speed = 1200;
     const Vec3 eye = a.camera.eye;
-    castle.update(0);
+    rulesStepAlone();
     EXPECT_FLOAT_EQ(a.camera.fov, 85);
     EXPECT_EQ(a.camera.eye.z, eye.z);
     // With Speed off both views narrow to 35 and stay there.
     settings[SetSpeed] = 0;
-    for (int i = 0; i < 40; ++i) castle.update(0);
+    for (int i = 0; i < 40; ++i) rulesStepAlone();
     EXPECT_FLOAT_EQ(a.camera.fov, 35);
     EXPECT_FLOAT_EQ(b.camera.fov, 35);
     EXPECT_EQ(a.camera.eye.z, a.z - 5000);
     EXPECT_EQ(b.camera.eye.z, b.z + 5000);
     EXPECT_EQ(b.camera.eye.y, b.y + 1500);
     settings[SetSpeed] = 1;
+}
+
+// The rules between the crafts at every frame rate: over the same game time,
+// each frame plan gives what frames of 22 ms (one frame one step) give, step
+// for step: the rules act once for each step the crafts take. (Frames of
+// more than 21 ms bring fewer steps into the same time, so the uneven plan
+// is held to its own steps.)
+class CastleFrameRates : public CastleTest {
+protected:
+    // Runs the match for ms of game time by a plan and observes after each
+    // update; returns the steps craftB took.
+    int run(const vt::FramePlan& plan, int ms, const std::function<void()>& observe) {
+        int steps = 0;
+        vt::runFrames(
+            plan, ms,
+            [&](int frame) {
+                const int before = castle.clocks.second + frame;
+                castle.update(frame);
+                if (castle.clocks.second < before) ++steps;
+            },
+            [&](int) {
+                observe();
+                return true;
+            });
+        return steps;
+    }
+    // A fresh match with both crafts at rest side by side on the floor at z
+    // 9000 (b 'apart' in x), the accumulators as a new screen has them.
+    void freshMatch(int apart) {
+        castle.clocks = TwoCraftClocks();
+        start();
+        place(a, 0, 150, 9000);
+        place(b, apart, 150, 9300);
+    }
+};
+
+TEST_F(CastleFrameRates, ThePushTheBumpAMineAndTheViewsActOnceAStep) {
+    struct Outcome {
+        int pushHeight, bumps, mineDeaths, mineSteps;
+        float viewA, viewB;
+        int viewSteps;
+    };
+    auto play = [this](const vt::FramePlan& plan) {
+        Outcome o{};
+        // A push with 5 steps to run lifts the craft beside the pusher:
+        // its highest point above the floor in 660 ms.
+        freshMatch(0);
+        b.castle().pushTimer = 5;
+        run(plan, 660, [&] { o.pushHeight = std::max(o.pushHeight, static_cast<int>(a.y) - 150); });
+        // Two crafts on one spot bump, part and meet again: bumps in 1100 ms.
+        freshMatch(0);
+        int cooldown = 0;
+        run(plan, 1100, [&] {
+            if (a.castle().bumpCooldown > cooldown) ++o.bumps;
+            cooldown = a.castle().bumpCooldown;
+        });
+        // A mine on craftA's start: a death each step for 660 ms.
+        freshMatch(3000);
+        a.mine = {0, 0, 500};
+        place(a, 0, 150, 500);
+        o.mineSteps = run(plan, 660, [] {});
+        o.mineDeaths = a.castle().deaths;
+        // Both views from 85 degrees with both crafts stopped: 132 ms later.
+        freshMatch(3000);
+        setCastleFieldOfView(a, true, 85);
+        setCastleFieldOfView(b, true, 85);
+        o.viewSteps = run(plan, 132, [] {});
+        o.viewA = a.camera.fov;
+        o.viewB = b.camera.fov;
+        return o;
+    };
+    const std::vector<vt::FramePlan> plans = vt::framePlans();
+    const Outcome reference = play(plans[0]);
+    // What frames of 22 ms give: one step a frame, and each rule acted.
+    EXPECT_GT(reference.pushHeight, 0);
+    EXPECT_EQ(reference.bumps, 2);
+    EXPECT_EQ(reference.mineSteps, 30);
+    EXPECT_EQ(reference.mineDeaths, 30);
+    EXPECT_EQ(reference.viewSteps, 6);
+    EXPECT_FLOAT_EQ(reference.viewA, 76);
+    EXPECT_FLOAT_EQ(reference.viewB, 76);
+    for (const vt::FramePlan& plan : plans) {
+        SCOPED_TRACE(plan.name);
+        const Outcome o = play(plan);
+        if (plan.name != "uneven") {
+            EXPECT_NEAR(o.mineSteps, reference.mineSteps, 1);
+            EXPECT_NEAR(o.viewSteps, reference.viewSteps, 1);
+        }
+        EXPECT_EQ(o.pushHeight, reference.pushHeight);
+        EXPECT_NEAR(o.bumps, reference.bumps, 1);
+        EXPECT_NEAR(o.mineDeaths, o.mineSteps, 1);
+        EXPECT_NEAR(o.viewA, 85 - 1.5f * o.viewSteps, 1.5f);
+        EXPECT_NEAR(o.viewB, 85 - 1.5f * o.viewSteps, 1.5f);
+    }
+}
+
+// Every sound of the match as its rules send it: sound, channel and order,
+// and the craft it is heard for.
+TEST_F(CastleTest, EachEventSoundsOnItsChannelInOrder) {
+    using Heard = vt::HeardSound;
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<Heard> heard;
+    };
+    const Case cases[] = {
+        {"a bump", [&] { place(a, 0, 150, 9000), place(b, 200, 150, 9300), rulesStepAlone(); }, {{'A', SndBump, -1}}},
+        {"a castle hit",
+         [&] {
+             place(a, 0, 150, 57000);
+             update();
+         },
+         {{'A', SndHurt, 1}}},
+        {"a push and a shield",
+         [&] {
+             a.castle().heldPowerup = PowerupPush;
+             b.castle().heldPowerup = PowerupShield;
+             key(true, settings[SetUse2]);
+             key(true, settings[SetUse1]);
+         },
+         {{'B', SndPush, 1}, {'A', SndPush, 1}}},
+        {"a power-up picked up",
+         [&] {
+             place(a, 500, 150, 11000);
+             update();
+         },
+         {{'A', SndPowerup, 1}}},
+        {"a mine placed, then crossed",
+         [&] {
+             place(a, 0, 150, 6000);
+             a.castle().heldPowerup = PowerupMine;
+             key(true, settings[SetUse1]);
+             update();
+             ASSERT_EQ(a.mine.z, 5880);
+             place(a, 0, 150, 20000);
+             place(b, 0, 150, 5800);
+             b.prevZ = 6000;
+             rulesStepAlone();
+         },
+         {{'A', SndPlace, -1}, {'B', SndExplode, -1}}},
+        {"a fall, then a castle hit in the same update",
+         [&] {
+             place(a, 0, 150, 57000);
+             place(b, 0, -20000, 30000);
+             b.v_speed = -441;
+             update();
+         },
+         {{'A', SndHurt, 1}, {'B', SndExplode, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        std::vector<Heard> heard;
+        for (CastleM::Rules* r : {&castle.rulesA, &castle.rulesB})
+            r->sounds.listener = [&](const Craft& craft, int sound, int channel) {
+                heard.push_back({&craft == &a ? 'A' : 'B', sound, channel});
+            };
+        c.play();
+        EXPECT_EQ(vt::heardText(heard), vt::heardText(c.heard));
+        for (CastleM::Rules* r : {&castle.rulesA, &castle.rulesB}) r->sounds.listener = nullptr;
+    }
 }
 
 TEST_F(CastleTest, DeathsAreCountedAndTheCraftStartsAgain) {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/settings.h"
+#include "engine/soundids.h"
 #include "support/events.h"
+#include "support/frame_plans.h"
+#include "support/heard_sounds.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
 #include "twoplayer/modeselm.h"
@@ -72,6 +76,13 @@ protected:
     // Both crafts' accumulators run one step's worth.
     void update(int n = 1) {
         for (int i = 0; i < n; ++i) race.update(22);
+    }
+    // The step of the rules between the crafts due in this update, the
+    // crafts' own steps not.
+    void rulesStepAlone() {
+        race.clocks.first = race.clocks.second = 0;
+        race.clocks.between = 21;
+        race.update(1);
     }
 };
 
@@ -238,31 +249,160 @@ TEST_F(RaceTest, TheRaceEndsInTheUpdateThatTakesTheLastLife) {
     EXPECT_EQ(race.standing(2).totalDistance, 500);
 }
 
-TEST_F(RaceTest, TheUpdateBumpsAndTurnsBothViewsOnceAFrame) {
+TEST_F(RaceTest, TheRulesStepBumpsAndTurnsBothViews) {
     start();
-    // Alongside, Player 2 faster: bumped in an update without a step, once.
+    // Alongside, Player 2 faster: not bumped in updates that bring no step ...
     race.craftB.x = race.craftA.x + 300;
     race.craftA.f_speed = 400;
     race.update(0);
+    race.update(21);
+    EXPECT_EQ(race.craftB.f_speed, 0);
+    EXPECT_FLOAT_EQ(race.craftA.camera.fov, 35);
+    // ... bumped once in the step of the rules between the crafts.
+    rulesStepAlone();
     EXPECT_EQ(race.craftB.f_speed, 200);
     EXPECT_GE(race.craftB.x - race.craftA.x, 441);
-    // Each update asks each view for its craft's speed: wider at once,
-    // narrower by 1.5 an update; with Speed off it stays at 35.
+    // Each step asks each view for its craft's speed: wider at once,
+    // narrower by 1.5 a step; with Speed off it stays at 35.
     EXPECT_FLOAT_EQ(race.craftA.camera.fov, 85);
     EXPECT_FLOAT_EQ(race.craftB.camera.fov, 60);
     race.craftA.f_speed = 0;
-    race.update(0);
+    rulesStepAlone();
     EXPECT_FLOAT_EQ(race.craftA.camera.fov, 83.5f);
     EXPECT_EQ(race.craftA.camera.eye.z, race.craftA.z - 5000 + static_cast<int>(48.5f * 45));
     settings[SetSpeed] = 0;
     setRaceFieldOfView(race.craftA, true, 35);
     race.craftB.f_speed = 300;
-    race.update(0);
+    rulesStepAlone();
     EXPECT_FLOAT_EQ(race.craftA.camera.fov, 35);
     EXPECT_FLOAT_EQ(race.craftB.camera.fov, 58.5f);  // narrowing toward 35
     EXPECT_EQ(race.craftA.camera.eye.y, race.craftA.y + 1500);
     EXPECT_EQ(race.craftA.camera.eye.z, race.craftA.z - 5000);
     settings[SetSpeed] = 1;
+}
+
+// The rules between the crafts at every frame rate: over the same game time,
+// each frame plan gives what frames of 22 ms (one frame one step) give, step
+// for step (frames of more than 21 ms bring fewer steps into the same time,
+// so the uneven plan is held to its own steps).
+TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
+    struct Outcome {
+        int bumps = 0, bumpSteps = 0;
+        int endedAt = -1;  // game time of the switch to the result screen
+        float viewA = 0, viewB = 0;
+        int viewSteps = 0;
+    };
+    auto play = [this](const vt::FramePlan& plan) {
+        Outcome o;
+        auto update = [this](int frame) { race.update(frame); };
+        // Counts Player 2's steps.
+        auto stepsOf = [this](int& steps) {
+            return [this, &steps](int frame) {
+                const int before = race.clocks.first + frame;
+                race.update(frame);
+                if (race.clocks.first < before) ++steps;
+            };
+        };
+        // Player 2 steers into Player 1 for 1100 ms: they meet again each
+        // step, and each meeting is one bump, which parts them.
+        race.clocks = TwoCraftClocks();
+        start();
+        race.craftB.x = race.craftA.x + 300;
+        race.rulesA.sounds.listener = [&](const Craft&, int sound, int) { o.bumps += sound == SndBump; };
+        key(true, settings[SetLeft1]);
+        vt::runFrames(plan, 1100, stepsOf(o.bumpSteps), [](int) { return true; });
+        key(false, settings[SetLeft1]);
+        race.rulesA.sounds.listener = nullptr;
+        // Both crafts fall with their last life: the race ends.
+        vt::writeFile(MultiplayerIniFile,
+                      "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 1\ngravity = 8\n\n");
+        race.clocks = TwoCraftClocks();
+        start();
+        for (Craft* c : {&race.craftA, &race.craftB}) {
+            c->y = 20000;
+            c->v_speed = -441;
+        }
+        vt::runFrames(plan, 200, update, [&](int elapsed) {
+            if (currentScreen != &race) o.endedAt = elapsed;
+            return currentScreen == &race;
+        });
+        // Both views from 85 degrees with both crafts stopped: 132 ms later.
+        vt::writeFile(MultiplayerIniFile,
+                      "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 3\ngravity = 8\n\n");
+        race.clocks = TwoCraftClocks();
+        start();
+        setRaceFieldOfView(race.craftA, true, 85);
+        setRaceFieldOfView(race.craftB, true, 85);
+        vt::runFrames(plan, 132, stepsOf(o.viewSteps), [](int) { return true; });
+        o.viewA = race.craftA.camera.fov;
+        o.viewB = race.craftB.camera.fov;
+        return o;
+    };
+    const std::vector<vt::FramePlan> plans = vt::framePlans();
+    const Outcome reference = play(plans[0]);
+    EXPECT_EQ(reference.bumpSteps, 50);
+    EXPECT_EQ(reference.bumps, 50);
+    EXPECT_EQ(reference.endedAt, 22);
+    EXPECT_EQ(reference.viewSteps, 6);
+    EXPECT_FLOAT_EQ(reference.viewA, 76);
+    EXPECT_FLOAT_EQ(reference.viewB, 76);
+    for (const vt::FramePlan& plan : plans) {
+        SCOPED_TRACE(plan.name);
+        const Outcome o = play(plan);
+        if (plan.name != "uneven") {
+            // Frames of 22 ms step every 22 ms, faster ones every 21 ms.
+            EXPECT_NEAR(o.bumpSteps, reference.bumpSteps, 2);
+            EXPECT_NEAR(o.viewSteps, reference.viewSteps, 1);
+        }
+        EXPECT_NEAR(o.bumps, o.bumpSteps, 1);
+        // The end within one step of the step that took the last lives.
+        EXPECT_GE(o.endedAt, 22);
+        EXPECT_LE(o.endedAt, 22 + 21 + 9);
+        EXPECT_NEAR(o.viewA, 85 - 1.5f * o.viewSteps, 1.5f);
+        EXPECT_NEAR(o.viewB, 85 - 1.5f * o.viewSteps, 1.5f);
+    }
+}
+
+// Every sound of the race as its rules send it: sound, channel and order,
+// and the craft it is heard for.
+TEST_F(RaceTest, EachEventSoundsOnItsChannelInOrder) {
+    Craft& a = race.craftA;
+    Craft& b = race.craftB;
+    auto at = [](Craft& c, int x, int y, int z) {
+        c.x = c.prevX = x;
+        c.y = c.prevY = y;
+        c.z = c.prevZ = z;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<vt::HeardSound> heard;
+    };
+    const Case cases[] = {
+        {"a bump", [&] { at(b, a.x + 300, a.y, a.z), rulesStepAlone(); }, {{'A', SndBump, -1}}},
+        {"a goal", [&] { at(b, -500, 150, 32000), update(); }, {{'B', SndHurt, 1}}},
+        {"a life lost", [&] { at(a, -500, 20000, 11000), a.v_speed = -441, update(); }, {{'A', SndExplode, -1}}},
+        {"a goal, then a life lost in the same update",
+         [&] {
+             at(a, -500, 150, 32000);
+             at(b, -500, 20000, 11000);
+             b.v_speed = -441;
+             update();
+         },
+         {{'A', SndHurt, 1}, {'B', SndExplode, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        std::vector<vt::HeardSound> heard;
+        for (RaceM::Rules* r : {&race.rulesA, &race.rulesB})
+            r->sounds.listener = [&](const Craft& craft, int sound, int channel) {
+                heard.push_back({&craft == &a ? 'A' : 'B', sound, channel});
+            };
+        c.play();
+        EXPECT_EQ(vt::heardText(heard), vt::heardText(c.heard));
+        for (RaceM::Rules* r : {&race.rulesA, &race.rulesB}) r->sounds.listener = nullptr;
+    }
 }
 
 TEST_F(RaceTest, GravityFromTheFileAndNoJumpRefusedForItsSpeed) {
