@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +134,13 @@ TEST_F(DataDirTest, ShippedCampaignDescriptionsReadAsWritten) {
             EXPECT_EQ(fields[k][n - 1], '\n') << k;
         }
         EXPECT_EQ(std::atoi(fields[2]), static_cast<int>(levelsOf(fields[0]).size()));
+        // The date, YYYY-MM-DD, is not in the future.
+        const std::string date(fields[3], std::strlen(fields[3]) - 1);
+        char today[16];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+        EXPECT_EQ(date.size(), 10u) << date;
+        EXPECT_LE(date, std::string(today));
         // The list draws the description in lines of 57 characters: each
         // line ends between two words.
         const std::string about = fields[5];
