@@ -23,6 +23,10 @@ void noteUnreadable(const char* path, const std::string& reason) {
 
 void noteReadable(const char* path) { unreadableFiles().erase(path); }
 
+bool foundUnreadable(const std::string& path) { return unreadableFiles().count(path) != 0; }
+
+const char* const WouldReplaceUnread = "could not be read, and a save would replace what it holds";
+
 bool notSaved(const char* path, const std::string& why) {
     std::fprintf(stderr, "Error: %s was not saved: %s; the file is as it was.\n", path, why.c_str());
     return false;
@@ -50,12 +54,16 @@ bool saveWhole(const char* path, const void* data, size_t size) {
 }
 
 bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size) {
-    if (unreadableFiles().count(path))
-        return notSaved(path, "it could not be read, and a save would replace what it holds");
-    if (!steps.mayReplace(path)) return notSaved(path, failed("it may not be replaced", steps.reason()));
-    const std::string temp = saveTempPath(path);
+    if (foundUnreadable(path)) return notSaved(path, std::string("it ") + WouldReplaceUnread);
+    // Through a link: its file is the one replaced, and may have been read by
+    // its own name.
+    std::string target;
+    if (!steps.resolve(path, &target)) return notSaved(path, steps.reason());
+    if (foundUnreadable(target)) return notSaved(path, "it is a link to " + target + ", which " + WouldReplaceUnread);
+    if (!steps.mayReplace(target.c_str())) return notSaved(path, failed("it may not be replaced", steps.reason()));
+    const std::string temp = saveTempPath(target.c_str());
     int handle = -1;
-    if (!steps.create(temp.c_str(), path, &handle))
+    if (!steps.create(temp.c_str(), target.c_str(), &handle))
         return notSaved(path, failed("creating " + temp + " failed", steps.reason()));
 
     // From here on a failure removes the temporary file; the reason is taken
@@ -78,9 +86,18 @@ bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size
     }
     if (!steps.flush(handle)) return abandon("flushing " + temp + " to the disk failed", true, steps.reason());
     if (!steps.close(handle)) return abandon("closing " + temp + " failed", false, steps.reason());
-    if (!steps.rename(temp.c_str(), path))
+    if (!steps.rename(temp.c_str(), target.c_str()))
         return abandon("putting " + temp + " in its place failed", false, steps.reason());
     return true;
+}
+
+const char* insteadOfAFile(FoundInstead instead) {
+    switch (instead) {
+    case FoundInstead::Folder: return "a folder";
+    case FoundInstead::Fifo: return "a FIFO, not a regular file";
+    case FoundInstead::Device: return "a device, not a regular file";
+    default: return "not a regular file";
+    }
 }
 
 FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
@@ -94,9 +111,7 @@ FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
         case FoundInstead::Nothing: noteReadable(path); break;
         case FoundInstead::Error: noteUnreadable(path, std::strerror(error)); break;
         case FoundInstead::Folder: noteUnreadable(path, std::strerror(EISDIR)); break;
-        case FoundInstead::Fifo: noteUnreadable(path, "a FIFO, not a regular file"); break;
-        case FoundInstead::Device: noteUnreadable(path, "a device, not a regular file"); break;
-        case FoundInstead::Other: noteUnreadable(path, "not a regular file"); break;
+        default: noteUnreadable(path, insteadOfAFile(instead)); break;
         }
     }
     // Whether it reads is known once it is closed (closeRead).

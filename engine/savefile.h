@@ -20,6 +20,12 @@ public:
     // root too; on Windows its read-only attribute) is left alone, with the
     // reason "read-only".
     virtual bool mayReplace(const char* path) = 0;
+    // The file a save of path replaces, in *target: path itself, or where
+    // path is a symbolic link, the regular file at the end of its chain of
+    // links (the save then writes there and the link stays). False when the
+    // chain leads nowhere, to a folder or to anything but a regular file, or
+    // does not end. On Windows always path itself.
+    virtual bool resolve(const char* path, std::string* target) = 0;
     // Creates the new file temp for writing, in place of a stale one left by
     // an earlier save that was cut off, with the permissions of target where
     // that exists.
@@ -48,6 +54,8 @@ std::string saveTempPath(const char* path);
 // holds them. Otherwise path is as it was, the temporary file is removed,
 // and one line on standard error names path and the reason; so also when
 // path exists but could not be read (openToRead) or may not be written.
+// Where path is a link, all of this happens to the file it leads to
+// (SaveSteps::resolve), its temporary file beside it, and the link stays.
 bool saveWhole(const char* path, const void* data, size_t size);
 bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size);
 
@@ -75,6 +83,9 @@ enum class FoundInstead {
     Device,
     Other,  // a socket, or any other kind that is not a regular file
 };
+// What stands in a file's place, in the game's words: "a folder", "a FIFO,
+// not a regular file", "a device, not a regular file", "not a regular file".
+const char* insteadOfAFile(FoundInstead instead);
 // Opens path for reading if it is a regular file, without waiting on what
 // stands there (savefile_posix.cpp, savefile_win32.cpp). Null otherwise, with
 // *instead and, for Error, *error the system's error number.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
+#include "support/campaign_dir.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 #include "twoplayer/castlem.h"
@@ -29,27 +29,11 @@
 
 namespace {
 
-class FileReaders : public EmptyDirTest {
+class FileReaders : public ChosenCampaignTest {
 protected:
-    SinglePlCSel campaigns;
-    SinglePlSel levels;
     void SetUp() override {
-        EmptyDirTest::SetUp();
-        setDefaultSettings();
+        ChosenCampaignTest::SetUp();
         settings[SetSounds] = 0;
-        ::mkdir("maps", 0755);
-        ::mkdir("maps/xcamp", 0755);
-        campaigns.campaignFolder = new char[CampaignNameSize];
-        std::strcpy(campaigns.campaignFolder, "xcamp");
-        screens[ScreenSinglePlCSel] = &campaigns;
-    }
-    void TearDown() override {
-        screens[ScreenSinglePlCSel] = nullptr;
-        freeMapRecords();
-        freeGhostBuffers();
-        delete[] campaignLevels;
-        campaignLevels = nullptr;
-        EmptyDirTest::TearDown();
     }
 };
 
