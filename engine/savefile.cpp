@@ -9,21 +9,22 @@
 
 namespace {
 
-// The files found unreadable, by the path they were read with.
+// The files found unreadable, by the one spelling of the path they were
+// read with.
 std::set<std::string>& unreadableFiles() {
     static std::set<std::string> files;
     return files;
 }
 
 void noteUnreadable(const char* path, const std::string& reason) {
-    if (!unreadableFiles().insert(path).second) return;  // said already
+    if (!unreadableFiles().insert(pathSpelling(path)).second) return;  // said already
     std::fprintf(stderr, "Error: %s can't be read (%s) - it is not used, and no save replaces it.\n", path,
                  reason.c_str());
 }
 
-void noteReadable(const char* path) { unreadableFiles().erase(path); }
+void noteReadable(const char* path) { unreadableFiles().erase(pathSpelling(path)); }
 
-bool foundUnreadable(const std::string& path) { return unreadableFiles().count(path) != 0; }
+bool foundUnreadable(const std::string& path) { return unreadableFiles().count(pathSpelling(path.c_str())) != 0; }
 
 const char* const WouldReplaceUnread = "could not be read, and a save would replace what it holds";
 
@@ -47,6 +48,23 @@ std::string saveTempPath(const char* path) {
     std::string name = whole.substr(nameStart);
     std::replace(name.begin(), name.end(), '.', '_');
     return whole.substr(0, nameStart) + "~" + name + ".tmp";
+}
+
+std::string pathSpelling(const char* path) {
+    const std::string whole(path);
+    std::string spelled = !whole.empty() && whole[0] == '/' ? "/" : "";
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        const std::string part = whole.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!spelled.empty() && spelled.back() != '/') spelled += '/';
+            spelled += part;
+        }
+        start = end + 1;
+    }
+    return spelled.empty() ? "." : spelled;
 }
 
 bool saveWhole(const char* path, const void* data, size_t size) {

@@ -48,6 +48,11 @@ SaveSteps& systemSaveSteps();
 // that it never looks like a level, a campaign or a map to the lists.
 std::string saveTempPath(const char* path);
 
+// The one spelling by which the game tells its files apart: each run of '/'
+// made one and the "." folders left out ("maps//a.slv" and "maps/./a.slv"
+// are "maps/a.slv"). ".." stays, since a link may stand before it.
+std::string pathSpelling(const char* path);
+
 // Makes size bytes the whole content of the file at path: they go to
 // saveTempPath(path), every write and the close are checked, the file is
 // flushed to the disk and only then renamed over path. True when path now

@@ -274,6 +274,38 @@ TEST_F(SaveFile, AReadErrorCountsAsUnreadable) {
     EXPECT_EQ(vt::readFile("mem.stat"), "x");
 }
 
+TEST_F(SaveFile, AFileThatCantBeReadIsKnownByEverySpellingOfItsPath) {
+    // The editor names a level at the top of "maps/" with a second slash.
+    const struct {
+        const char* read;
+        const char* saved;
+    } cases[] = {
+        {"maps/a.slv", "maps//a.slv"},
+        {"maps//a.slv", "maps/a.slv"},
+        {"maps/a.slv", "./maps/./a.slv"},
+    };
+    ASSERT_EQ(::mkdir("maps", 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.read) + " then " + c.saved);
+        ASSERT_EQ(vt::run("mkdir maps/a.slv && echo kept >maps/a.slv/inside"), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(openToRead(c.read, "rb", nullptr), nullptr);
+        testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveWhole(c.saved, NewBytes.data(), NewBytes.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: " + std::string(c.saved) +
+                      " was not saved: it could not be read, and a save would replace what it holds; the file is as "
+                      "it was.\n");
+        EXPECT_EQ(vt::readFile("maps/a.slv/inside"), "kept\n");
+        // Found missing by the other spelling, it is forgotten.
+        ASSERT_EQ(vt::run("rm -r maps/a.slv"), 0);
+        EXPECT_EQ(openToRead(c.saved, "rb", nullptr), nullptr);
+        EXPECT_TRUE(saveWhole(c.read, "x", 1));
+        ASSERT_EQ(::unlink("maps/a.slv"), 0);
+    }
+}
+
 namespace {
 std::string linkText(const std::string& path) {
     char text[256];

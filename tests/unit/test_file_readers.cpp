@@ -102,9 +102,7 @@ TEST_F(FileReaders, NothingButARegularFileIsReadOrWaitedOn) {
             ASSERT_EQ(vt::run(c.make), 0);
             testing::internal::CaptureStderr();
             EXPECT_TRUE(r.read());
-            // The editor names a level at the top of "maps/" with a second slash.
-            const std::string named = r.path == "maps/odd.slv" ? "maps//odd.slv" : r.path;
-            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + named + " can't be read (" + c.reason +
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + r.path + " can't be read (" + c.reason +
                                                                   ") - it is not used, and no save replaces it.\n");
             EXPECT_TRUE(vt::stillUnreadable(r.path));
             ASSERT_EQ(vt::run("rm -rf '" + r.path + "'"), 0);
