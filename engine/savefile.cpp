@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace {
@@ -146,5 +147,29 @@ bool closeRead(FILE* file, const char* path, bool failed) {
         return true;
     }
     noteUnreadable(path, error != 0 ? std::strerror(error) : "read error");
+    return false;
+}
+
+bool readWholeFile(const char* path, const char* mode, std::vector<char>& bytes) {
+    bytes.clear();
+    FILE* file = openToRead(path, mode, nullptr);
+    if (!file) return false;
+    const long long size = fileSize(file);
+    bool failed = size < 0;
+    if (!failed && static_cast<unsigned long long>(size) > bytes.max_size()) {
+        errno = EFBIG;
+        failed = true;
+    }
+    if (!failed) {
+        try {
+            bytes.resize(static_cast<size_t>(size));
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            failed = true;
+        }
+    }
+    if (!failed) bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    if (closeRead(file, path, failed)) return true;
+    bytes.clear();
     return false;
 }

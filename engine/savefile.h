@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The system calls of a save, one method each. systemSaveSteps() makes the
 // real calls (POSIX or Windows: savefile_posix.cpp, savefile_win32.cpp);
@@ -103,3 +104,8 @@ bool closeRead(FILE* file, const char* path, bool failed = false);
 // The size of an open file in bytes (64 bits wide on every platform), with
 // the position back at its start; -1 when it can't be told.
 long long fileSize(FILE* file);
+// The whole file at path, opened with the fopen mode as openToRead opens it
+// (in text mode the bytes as read, which may be fewer than the size). False,
+// with bytes empty, when it is missing or can't be read (said as openToRead
+// says it), or is too large to hold.
+bool readWholeFile(const char* path, const char* mode, std::vector<char>& bytes);

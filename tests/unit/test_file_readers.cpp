@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "editor/leveled_rules.h"
+#include "engine/glow.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "singleplayer/single.h"
@@ -34,6 +36,8 @@ protected:
     void SetUp() override {
         ChosenCampaignTest::SetUp();
         settings[SetSounds] = 0;
+        ::mkdir("shaders", 0755);
+        ::mkdir("sounds", 0755);
     }
 };
 
@@ -94,6 +98,10 @@ TEST_F(FileReaders, NothingButARegularFileIsReadOrWaitedOn) {
              return !readMultiplayerIni(s) && s.castleLives == 5;
          },
          true},
+        // As a missing one: a shader without text (its program then fails to
+        // link, and the glow stays on), a sound that ends the start-up.
+        {"a shader", "shaders/blurh.frag", [] { return readTextFile("shaders/blurh.frag") == nullptr; }},
+        {"a sound", "sounds/jump.wav", [] { return loadSound("sounds/jump.wav") == nullptr; }},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.what);
