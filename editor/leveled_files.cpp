@@ -6,6 +6,7 @@
 
 #include "editor/leveled_internal.h"
 #include "engine/platform.h"
+#include "engine/savefile.h"
 #include "singleplayer/records.h"
 
 using namespace EditorRules;
@@ -155,7 +156,10 @@ bool editorFullPath(const char* path, char* out, size_t size) {
     if (name[0] == 0) return false;
     std::string full = std::string("maps/") + path;
     if (full.find(".slv") == std::string::npos) full += ".slv";
-    if (full.size() > static_cast<size_t>(EditorPathLength) || full.size() + 1 > size) return false;
+    if (full.size() > static_cast<size_t>(EditorPathLength)) return false;
+    // "maps//a.slv" is maps/a.slv: spelled as the game's lists spell it.
+    full = pathSpelling(full.c_str());
+    if (full.size() + 1 > size) return false;
     std::memcpy(out, full.c_str(), full.size() + 1);
     return true;
 }

@@ -157,8 +157,9 @@ std::vector<std::string> editorFolderNames(const std::vector<std::string>& entri
 std::string editorListedFolder(const char* currentFolder);
 // Rebuilds folderList from "maps/" or the campaign folder being browsed.
 void scanEditorFolder(LevelEdState& s);
-// "maps/" + path, with ".slv" appended when it has none. False (out empty)
-// when the name after the last '/' is empty or the result is longer than 63
+// "maps/" + path, with ".slv" appended when it has none, in the one spelling
+// of pathSpelling ("/a" gives maps/a.slv). False (out empty) when the name
+// after the last '/' is empty or "maps/" + path is longer than 63
 // characters: such a path is neither written nor read.
 bool editorFullPath(const char* path, char* out, size_t size);
 // The path the file dialog names: currentFolder + "/" + fileName.

@@ -1,7 +1,6 @@
 #include "engine/glow.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,6 +9,7 @@
 #include "engine/draw2d.h"
 #include "engine/gamestate.h"
 #include "engine/platform.h"
+#include "engine/savefile.h"
 #include "engine/settings.h"
 
 void (*framePassDone)(const char* pass) = nullptr;
@@ -253,25 +253,14 @@ bool checkFramebuffer() {
 }
 
 char* readTextFile(const char* path) {
-    FILE* file = std::fopen(path, "rt");
-    if (!file) return nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    // A size that can't be told (or one that leaves no room for the zero)
-    // gives no text rather than a wild allocation.
-    if (size < 0 || size == LONG_MAX) {
-        std::fclose(file);
-        return nullptr;
-    }
-    char* text = new (std::nothrow) char[static_cast<size_t>(size) + 1];
-    if (!text) {
-        std::fclose(file);
-        return nullptr;
-    }
-    std::rewind(file);
-    size_t got = std::fread(text, 1, static_cast<size_t>(size), file);
-    text[got] = 0;
-    std::fclose(file);
+    // Read as every file the game reads: a FIFO or a device in the shader's
+    // place is not waited on, and gives no text, as a missing file does.
+    std::vector<char> bytes;
+    if (!readWholeFile(path, "rt", bytes)) return nullptr;
+    char* text = new (std::nothrow) char[bytes.size() + 1];
+    if (!text) return nullptr;
+    std::copy(bytes.begin(), bytes.end(), text);
+    text[bytes.size()] = 0;
     return text;
 }
 

@@ -5,23 +5,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace {
 
-// The files found unreadable, by the path they were read with.
+// The files found unreadable, by the one spelling of the path they were
+// read with.
 std::set<std::string>& unreadableFiles() {
     static std::set<std::string> files;
     return files;
 }
 
 void noteUnreadable(const char* path, const std::string& reason) {
-    if (!unreadableFiles().insert(path).second) return;  // said already
+    if (!unreadableFiles().insert(pathSpelling(path)).second) return;  // said already
     std::fprintf(stderr, "Error: %s can't be read (%s) - it is not used, and no save replaces it.\n", path,
                  reason.c_str());
 }
 
-void noteReadable(const char* path) { unreadableFiles().erase(path); }
+void noteReadable(const char* path) { unreadableFiles().erase(pathSpelling(path)); }
+
+bool foundUnreadable(const std::string& path) { return unreadableFiles().count(pathSpelling(path.c_str())) != 0; }
+
+const char* const WouldReplaceUnread = "could not be read, and a save would replace what it holds";
 
 bool notSaved(const char* path, const std::string& why) {
     std::fprintf(stderr, "Error: %s was not saved: %s; the file is as it was.\n", path, why.c_str());
@@ -45,17 +51,38 @@ std::string saveTempPath(const char* path) {
     return whole.substr(0, nameStart) + "~" + name + ".tmp";
 }
 
+std::string pathSpelling(const char* path) {
+    const std::string whole(path);
+    std::string spelled = !whole.empty() && whole[0] == '/' ? "/" : "";
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        const std::string part = whole.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!spelled.empty() && spelled.back() != '/') spelled += '/';
+            spelled += part;
+        }
+        start = end + 1;
+    }
+    return spelled.empty() ? "." : spelled;
+}
+
 bool saveWhole(const char* path, const void* data, size_t size) {
     return saveWhole(systemSaveSteps(), path, data, size);
 }
 
 bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size) {
-    if (unreadableFiles().count(path))
-        return notSaved(path, "it could not be read, and a save would replace what it holds");
-    if (!steps.mayReplace(path)) return notSaved(path, failed("it may not be replaced", steps.reason()));
-    const std::string temp = saveTempPath(path);
+    if (foundUnreadable(path)) return notSaved(path, std::string("it ") + WouldReplaceUnread);
+    // Through a link: its file is the one replaced, and may have been read by
+    // its own name.
+    std::string target;
+    if (!steps.resolve(path, &target)) return notSaved(path, steps.reason());
+    if (foundUnreadable(target)) return notSaved(path, "it is a link to " + target + ", which " + WouldReplaceUnread);
+    if (!steps.mayReplace(target.c_str())) return notSaved(path, failed("it may not be replaced", steps.reason()));
+    const std::string temp = saveTempPath(target.c_str());
     int handle = -1;
-    if (!steps.create(temp.c_str(), path, &handle))
+    if (!steps.create(temp.c_str(), target.c_str(), &handle))
         return notSaved(path, failed("creating " + temp + " failed", steps.reason()));
 
     // From here on a failure removes the temporary file; the reason is taken
@@ -78,9 +105,18 @@ bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size
     }
     if (!steps.flush(handle)) return abandon("flushing " + temp + " to the disk failed", true, steps.reason());
     if (!steps.close(handle)) return abandon("closing " + temp + " failed", false, steps.reason());
-    if (!steps.rename(temp.c_str(), path))
+    if (!steps.rename(temp.c_str(), target.c_str()))
         return abandon("putting " + temp + " in its place failed", false, steps.reason());
     return true;
+}
+
+const char* insteadOfAFile(FoundInstead instead) {
+    switch (instead) {
+    case FoundInstead::Folder: return "a folder";
+    case FoundInstead::Fifo: return "a FIFO, not a regular file";
+    case FoundInstead::Device: return "a device, not a regular file";
+    default: return "not a regular file";
+    }
 }
 
 FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
@@ -94,9 +130,7 @@ FILE* openToRead(const char* path, const char* mode, ReadOutcome* outcome) {
         case FoundInstead::Nothing: noteReadable(path); break;
         case FoundInstead::Error: noteUnreadable(path, std::strerror(error)); break;
         case FoundInstead::Folder: noteUnreadable(path, std::strerror(EISDIR)); break;
-        case FoundInstead::Fifo: noteUnreadable(path, "a FIFO, not a regular file"); break;
-        case FoundInstead::Device: noteUnreadable(path, "a device, not a regular file"); break;
-        case FoundInstead::Other: noteUnreadable(path, "not a regular file"); break;
+        default: noteUnreadable(path, insteadOfAFile(instead)); break;
         }
     }
     // Whether it reads is known once it is closed (closeRead).
@@ -113,5 +147,29 @@ bool closeRead(FILE* file, const char* path, bool failed) {
         return true;
     }
     noteUnreadable(path, error != 0 ? std::strerror(error) : "read error");
+    return false;
+}
+
+bool readWholeFile(const char* path, const char* mode, std::vector<char>& bytes) {
+    bytes.clear();
+    FILE* file = openToRead(path, mode, nullptr);
+    if (!file) return false;
+    const long long size = fileSize(file);
+    bool failed = size < 0;
+    if (!failed && static_cast<unsigned long long>(size) > bytes.max_size()) {
+        errno = EFBIG;
+        failed = true;
+    }
+    if (!failed) {
+        try {
+            bytes.resize(static_cast<size_t>(size));
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            failed = true;
+        }
+    }
+    if (!failed) bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    if (closeRead(file, path, failed)) return true;
+    bytes.clear();
     return false;
 }

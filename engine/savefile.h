@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The system calls of a save, one method each. systemSaveSteps() makes the
 // real calls (POSIX or Windows: savefile_posix.cpp, savefile_win32.cpp);
@@ -20,6 +21,12 @@ public:
     // root too; on Windows its read-only attribute) is left alone, with the
     // reason "read-only".
     virtual bool mayReplace(const char* path) = 0;
+    // The file a save of path replaces, in *target: path itself, or where
+    // path is a symbolic link, the regular file at the end of its chain of
+    // links (the save then writes there and the link stays). False when the
+    // chain leads nowhere, to a folder or to anything but a regular file, or
+    // does not end. On Windows always path itself.
+    virtual bool resolve(const char* path, std::string* target) = 0;
     // Creates the new file temp for writing, in place of a stale one left by
     // an earlier save that was cut off, with the permissions of target where
     // that exists.
@@ -42,12 +49,19 @@ SaveSteps& systemSaveSteps();
 // that it never looks like a level, a campaign or a map to the lists.
 std::string saveTempPath(const char* path);
 
+// The one spelling by which the game tells its files apart: each run of '/'
+// made one and the "." folders left out ("maps//a.slv" and "maps/./a.slv"
+// are "maps/a.slv"). ".." stays, since a link may stand before it.
+std::string pathSpelling(const char* path);
+
 // Makes size bytes the whole content of the file at path: they go to
 // saveTempPath(path), every write and the close are checked, the file is
 // flushed to the disk and only then renamed over path. True when path now
 // holds them. Otherwise path is as it was, the temporary file is removed,
 // and one line on standard error names path and the reason; so also when
 // path exists but could not be read (openToRead) or may not be written.
+// Where path is a link, all of this happens to the file it leads to
+// (SaveSteps::resolve), its temporary file beside it, and the link stays.
 bool saveWhole(const char* path, const void* data, size_t size);
 bool saveWhole(SaveSteps& steps, const char* path, const void* data, size_t size);
 
@@ -75,6 +89,9 @@ enum class FoundInstead {
     Device,
     Other,  // a socket, or any other kind that is not a regular file
 };
+// What stands in a file's place, in the game's words: "a folder", "a FIFO,
+// not a regular file", "a device, not a regular file", "not a regular file".
+const char* insteadOfAFile(FoundInstead instead);
 // Opens path for reading if it is a regular file, without waiting on what
 // stands there (savefile_posix.cpp, savefile_win32.cpp). Null otherwise, with
 // *instead and, for Error, *error the system's error number.
@@ -87,3 +104,8 @@ bool closeRead(FILE* file, const char* path, bool failed = false);
 // The size of an open file in bytes (64 bits wide on every platform), with
 // the position back at its start; -1 when it can't be told.
 long long fileSize(FILE* file);
+// The whole file at path, opened with the fopen mode as openToRead opens it
+// (in text mode the bytes as read, which may be fewer than the size). False,
+// with bytes empty, when it is missing or can't be read (said as openToRead
+// says it), or is too large to hold.
+bool readWholeFile(const char* path, const char* mode, std::vector<char>& bytes);

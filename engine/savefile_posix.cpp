@@ -8,10 +8,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/savefile.h"
 
 namespace {
+
+FoundInstead kindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFDIR: return FoundInstead::Folder;
+    case S_IFIFO: return FoundInstead::Fifo;
+    case S_IFCHR:
+    case S_IFBLK: return FoundInstead::Device;
+    default: return FoundInstead::Other;
+    }
+}
 
 class PosixSaveSteps : public SaveSteps {
 public:
@@ -25,6 +37,32 @@ public:
             return false;
         }
         return ::access(path, W_OK) == 0 || failed();
+    }
+    bool resolve(const char* path, std::string* target) override {
+        std::string at = path;
+        // Linux itself follows at most 40 links in a path.
+        for (int links = 0;; ++links) {
+            struct stat info;
+            if (::lstat(at.c_str(), &info) != 0) {
+                // Not a link: whatever keeps it from being saved is said by
+                // the steps that follow, as for any file.
+                if (links == 0) break;
+                if (errno == ENOENT) return refuse("it is a link to " + at + ", which does not exist");
+                return refuse("it is a link to " + at + ", which can't be looked at (" + std::strerror(errno) + ")");
+            }
+            if (!S_ISLNK(info.st_mode)) {
+                if (links == 0 || S_ISREG(info.st_mode)) break;
+                return refuse("it is a link to " + at + ", " + insteadOfAFile(kindOf(info.st_mode)));
+            }
+            if (links == 40) return refuse("it is a link, and its chain of links does not end");
+            std::string to;
+            if (!readLink(at, &to)) return refuse("its link " + at + " can't be read (" + std::strerror(errno) + ")");
+            // A relative link leads on from the folder it stands in.
+            const size_t slash = at.find_last_of('/');
+            at = to[0] == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+        }
+        *target = at;
+        return true;
     }
     bool create(const char* temp, const char* target, int* handle) override {
         // The new file takes the old one's permissions (the umask still
@@ -62,6 +100,24 @@ private:
         reason_ = std::strerror(errno);
         return false;
     }
+    bool refuse(const std::string& why) {
+        reason_ = why;
+        return false;
+    }
+    static bool readLink(const std::string& link, std::string* to) {
+        std::vector<char> text(256);
+        for (;;) {
+            const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
+            if (n < 0) return false;
+            if (static_cast<size_t>(n) < text.size()) {
+                to->assign(text.data(), static_cast<size_t>(n));
+                if (!to->empty()) return true;
+                errno = ENOENT;  // an empty link leads nowhere
+                return false;
+            }
+            text.resize(text.size() * 2);  // it may have been cut
+        }
+    }
 };
 
 }  // namespace
@@ -72,15 +128,6 @@ SaveSteps& systemSaveSteps() {
 }
 
 namespace {
-FoundInstead kindOf(mode_t mode) {
-    switch (mode & S_IFMT) {
-    case S_IFDIR: return FoundInstead::Folder;
-    case S_IFIFO: return FoundInstead::Fifo;
-    case S_IFCHR:
-    case S_IFBLK: return FoundInstead::Device;
-    default: return FoundInstead::Other;
-    }
-}
 
 // The last call's failure: nothing there, or the system's refusal.
 FILE* systemRefused(FoundInstead* instead, int* error) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/savefile.h"
 
@@ -26,6 +27,11 @@ public:
             return false;
         }
         return failedRuntime();
+    }
+    bool resolve(const char* path, std::string* target) override {
+        // The game's files are no links here.
+        *target = path;
+        return true;
     }
     bool create(const char* temp, const char* target, int* handle) override {
         (void)target;  // new files get the folder's permissions

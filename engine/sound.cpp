@@ -3,9 +3,12 @@
 
 #include <SDL/SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "engine/savefile.h"
 #include "engine/settings.h"
 
 Mix_Chunk* soundTable[SoundCount];
@@ -17,7 +20,12 @@ const char* const soundFiles[SoundCount] = {
 };
 
 Mix_Chunk* loadSound(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    // Read as every file the game reads: a FIFO or a device in the sound's
+    // place is not waited on, and fails the start-up as a missing sound does.
+    std::vector<char> bytes;
+    SDL_RWops* file = nullptr;
+    if (readWholeFile(path, "rb", bytes) && bytes.size() <= static_cast<size_t>(INT_MAX))
+        file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (!chunk) SDL_Quit();
     return chunk;

@@ -420,11 +420,10 @@ TEST_F(ReadTextFileTest, WholeFileAsZeroTerminatedText) {
 TEST_F(ReadTextFileTest, UnreadablePathsGiveNoText) {
     EXPECT_EQ(nullptr, readTextFile("missing.frag"));
     EXPECT_EQ(nullptr, readTextFile("nofolder/missing.frag"));
-    // A folder opens as a stream but tells no size and holds no text.
+    // Nor is a folder read (what else is not a regular file: FileReaders).
     mkdir("folder", 0755);
-    char* text = readTextFile("folder");
-    if (text) {
-        EXPECT_STREQ("", text);
-    }
-    delete[] text;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nullptr, readTextFile("folder"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: folder can't be read (Is a directory) - it is not used, and no save replaces it.\n");
 }

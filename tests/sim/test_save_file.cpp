@@ -40,6 +40,7 @@ public:
         : step_(step), nthWrite_(nthWrite), error_(error), writeNothing_(writeNothing) {}
 
     bool mayReplace(const char* path) override { return fails(MayReplace) ? false : real().mayReplace(path); }
+    bool resolve(const char* path, std::string* target) override { return real().resolve(path, target); }
     bool create(const char* temp, const char* target, int* handle) override {
         return fails(Create) ? false : real().create(temp, target, handle);
     }
@@ -271,4 +272,163 @@ TEST_F(SaveFile, AReadErrorCountsAsUnreadable) {
     EXPECT_FALSE(saveWhole("mem.stat", "y", 1));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("mem.stat can't be read"), std::string::npos);
     EXPECT_EQ(vt::readFile("mem.stat"), "x");
+}
+
+TEST_F(SaveFile, AFileThatCantBeReadIsKnownByEverySpellingOfItsPath) {
+    // The editor names a level at the top of "maps/" with a second slash.
+    const struct {
+        const char* read;
+        const char* saved;
+    } cases[] = {
+        {"maps/a.slv", "maps//a.slv"},
+        {"maps//a.slv", "maps/a.slv"},
+        {"maps/a.slv", "./maps/./a.slv"},
+    };
+    ASSERT_EQ(::mkdir("maps", 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.read) + " then " + c.saved);
+        ASSERT_EQ(vt::run("mkdir maps/a.slv && echo kept >maps/a.slv/inside"), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(openToRead(c.read, "rb", nullptr), nullptr);
+        testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveWhole(c.saved, NewBytes.data(), NewBytes.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: " + std::string(c.saved) +
+                      " was not saved: it could not be read, and a save would replace what it holds; the file is as "
+                      "it was.\n");
+        EXPECT_EQ(vt::readFile("maps/a.slv/inside"), "kept\n");
+        // Found missing by the other spelling, it is forgotten.
+        ASSERT_EQ(vt::run("rm -r maps/a.slv"), 0);
+        EXPECT_EQ(openToRead(c.saved, "rb", nullptr), nullptr);
+        EXPECT_TRUE(saveWhole(c.read, "x", 1));
+        ASSERT_EQ(::unlink("maps/a.slv"), 0);
+    }
+}
+
+namespace {
+std::string linkText(const std::string& path) {
+    char text[256];
+    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+    return n < 0 ? "(no link)" : std::string(text, static_cast<size_t>(n));
+}
+}  // namespace
+
+TEST_F(SaveFile, ASaveThroughALinkWritesTheFileItLeadsToAndKeepsTheLink) {
+    const struct {
+        const char* what;
+        std::string make;  // maps/a.slv, leading to elsewhere/a.real
+    } cases[] = {
+        {"a link to another folder", "ln -s ../elsewhere/a.real maps/a.slv"},
+        {"a link by its whole path", "ln -s \"$PWD/elsewhere/a.real\" maps/a.slv"},
+        {"a link to a link", "ln -s a.real elsewhere/hop && ln -s ../elsewhere/hop maps/a.slv"},
+    };
+    ASSERT_EQ(::mkdir("maps", 0755), 0);
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt::writeFile("elsewhere/a.real", OldBytes);
+        ASSERT_EQ(::chmod("elsewhere/a.real", 0640), 0);
+        ASSERT_EQ(vt::run(c.make), 0);
+        const std::string link = linkText("maps/a.slv");
+        const std::set<std::string> there = folderNames("elsewhere");
+        ASSERT_TRUE(saveWhole("maps/a.slv", NewBytes.data(), NewBytes.size()));
+        EXPECT_EQ(linkText("maps/a.slv"), link);
+        EXPECT_EQ(vt::readFile("elsewhere/a.real"), NewBytes);
+        struct stat info;
+        ASSERT_EQ(::stat("elsewhere/a.real", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        EXPECT_EQ(folderNames("maps"), std::set<std::string>{"a.slv"});
+        EXPECT_EQ(folderNames("elsewhere"), there);
+        // The temporary file lies beside the file it replaces, so that the
+        // rename stays on its disk.
+        FailingSteps renameFails(FailingSteps::Rename, 1, EXDEV);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveWhole(renameFails, "maps/a.slv", OldBytes.data(), OldBytes.size()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("elsewhere/~a_real.tmp in its place failed"), std::string::npos) << said;
+        EXPECT_EQ(vt::readFile("elsewhere/a.real"), NewBytes);
+        EXPECT_EQ(folderNames("elsewhere"), there);
+        ASSERT_EQ(vt::run("rm -f maps/a.slv elsewhere/hop"), 0);
+    }
+}
+
+TEST_F(SaveFile, ALinkThatLeadsToNoFileIsRefused) {
+    const struct {
+        const char* what;
+        std::string make;  // a.ini
+        std::string said;  // after "was not saved: "
+    } cases[] = {
+        {"a link that leads nowhere", "ln -s elsewhere/none a.ini",
+         "it is a link to elsewhere/none, which does not exist"},
+        {"a link to a link that leads nowhere", "ln -s gone elsewhere/hop && ln -s elsewhere/hop a.ini",
+         "it is a link to elsewhere/gone, which does not exist"},
+        {"a link to a folder", "ln -s elsewhere a.ini", "it is a link to elsewhere, a folder"},
+        {"a link to a device", "ln -s /dev/null a.ini", "it is a link to /dev/null, a device, not a regular file"},
+        {"a link to a FIFO", "mkfifo elsewhere/fifo && ln -s elsewhere/fifo a.ini",
+         "it is a link to elsewhere/fifo, a FIFO, not a regular file"},
+        {"a link to itself", "ln -s a.ini a.ini", "it is a link, and its chain of links does not end"},
+        {"a link into a folder that can't be looked at", "ln -s a.real/x a.ini && echo old >a.real",
+         "it is a link to a.real/x, which can't be looked at (Not a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run("mkdir elsewhere && echo kept >elsewhere/inside"), 0);
+        ASSERT_EQ(vt::run(c.make), 0);
+        const std::string link = linkText("a.ini");
+        const std::set<std::string> here = folderNames("."), there = folderNames("elsewhere");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveWhole("a.ini", NewBytes.data(), NewBytes.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: a.ini was not saved: " + c.said + "; the file is as it was.\n");
+        EXPECT_EQ(linkText("a.ini"), link);
+        EXPECT_EQ(folderNames("."), here);
+        EXPECT_EQ(folderNames("elsewhere"), there);
+        EXPECT_EQ(vt::readFile("elsewhere/inside"), "kept\n");
+        ASSERT_EQ(vt::run("rm -rf a.ini a.real elsewhere"), 0);
+    }
+    EXPECT_FALSE(vt::fileExists("/dev/~null.tmp"));
+}
+
+TEST_F(SaveFile, TheReadOnlyRuleAndTheUnreadableGuardHoldThroughALink) {
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    vt::writeFile("elsewhere/t.ini", OldBytes);
+    ASSERT_EQ(::symlink("elsewhere/t.ini", "a.ini"), 0);
+
+    // A target with no write bit is never replaced.
+    ASSERT_EQ(::chmod("elsewhere/t.ini", 0444), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveWhole("a.ini", NewBytes.data(), NewBytes.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: a.ini was not saved: it may not be replaced (read-only); the file is as it was.\n");
+    EXPECT_EQ(vt::readFile("elsewhere/t.ini"), OldBytes);
+    ASSERT_EQ(::chmod("elsewhere/t.ini", 0644), 0);
+
+    // Found unreadable by its own name (a reader that could not tell what it
+    // needed), the target is not replaced through the link either.
+    FILE* f = openToRead("elsewhere/t.ini", "rb", nullptr);
+    ASSERT_NE(f, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(closeRead(f, "elsewhere/t.ini", true));
+    EXPECT_FALSE(saveWhole("a.ini", NewBytes.data(), NewBytes.size()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Error: a.ini was not saved: it is a link to elsewhere/t.ini, which could not be read, and a "
+                        "save would replace what it holds; the file is as it was.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(vt::readFile("elsewhere/t.ini"), OldBytes);
+
+    // Read through the link, it is known by the link's name.
+    f = openToRead("elsewhere/t.ini", "rb", nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(closeRead(f, "elsewhere/t.ini"));
+    f = openToRead("a.ini", "rb", nullptr);
+    ASSERT_NE(f, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(closeRead(f, "a.ini", true));
+    EXPECT_FALSE(saveWhole("a.ini", NewBytes.data(), NewBytes.size()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: a.ini was not saved: it could not be read"),
+              std::string::npos);
+    EXPECT_EQ(vt::readFile("elsewhere/t.ini"), OldBytes);
+    EXPECT_EQ(linkText("a.ini"), "elsewhere/t.ini");
 }

@@ -12,6 +12,7 @@
 #include "support/file_bytes.h"
 #include "support/level_writer.h"
 #include "support/testdir.h"
+#include "support/unreadable_files.h"
 
 namespace {
 
@@ -370,16 +371,21 @@ TEST(EditorFileDialog, FullPaths) {
         const char* path;
         const char* want;  // null: refused
     } cases[] = {
-        {"/level1", "maps//level1.slv"},
+        // At the top of "maps/" the path is spelled as the lists spell it.
+        {"/level1", "maps/level1.slv"},
         {"mycamp/level1", "maps/mycamp/level1.slv"},
-        {"/a.slv.old", "maps//a.slv.old"},
-        {"/x.slv", "maps//x.slv"},
+        {"/a.slv.old", "maps/a.slv.old"},
+        {"/x.slv", "maps/x.slv"},
         {"/", nullptr},
         {"mycamp/", nullptr},
         // 63 characters exactly, and one more.
         {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv",
          "maps/camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuv.slv"},
         {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuvw", nullptr},
+        // At the top the limit counts the dialog's second slash, as its list does.
+        {"/abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyza",
+         "maps/abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyza.slv"},
+        {"/abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzab", nullptr},
         // Too long for the extension: refused rather than saved without it.
         {"camp-abcdefghijklmnopqrstuvwxyz/abcdefghijklmnopqrstuvwx", nullptr},
     };
@@ -1116,7 +1122,7 @@ TEST_F(EditorFileTest, ALevelWhoseLinksOrSizeTheFileCantHoldIsNotSaved) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(saveEditorLevel(s, "/far"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: maps//far.slv was not saved: sorted by z, a block would link to slot 8999, and a link names "
+              "Error: maps/far.slv was not saved: sorted by z, a block would link to slot 8999, and a link names "
               "slots 0 to 8191 only.\n");
     EXPECT_FALSE(vt::fileExists("maps/far.slv"));
     EXPECT_EQ(s.block(0)->z, n * 100) << "the level is not sorted either";
@@ -1135,9 +1141,31 @@ TEST_F(EditorFileTest, ALevelWhoseLinksOrSizeTheFileCantHoldIsNotSaved) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(saveEditorLevel(big, "/big"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: maps//big.slv was not saved: 32769 blocks are more than a level may hold (32768).\n");
+              "Error: maps/big.slv was not saved: 32769 blocks are more than a level may hold (32768).\n");
     EXPECT_FALSE(vt::fileExists("maps/big.slv"));
     EXPECT_EQ(big.block(0)->z, MaxLevelBlocks);
+}
+
+TEST_F(EditorFileTest, ASaveNeverReplacesAMapTheGameCouldNotRead) {
+    // The map list reads the map as maps/odd.slv; the editor saves it from
+    // the top of "maps/" as "/odd".
+    for (const vt::UnreadableFile& c : vt::unreadableFiles("maps/odd.slv", false)) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(vt::run(c.make), 0);
+        LevelObject* slots = nullptr;
+        int count = 0;
+        MedalTimes medals;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(readLevelFile("maps/odd.slv", &slots, &count, &medals), LevelReadUnreadable);
+        LevelEdState s;
+        place(s, 0);
+        EXPECT_FALSE(saveEditorLevel(s, "/odd"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), vt::readRefusedAndKept("maps/odd.slv", c.reason));
+        EXPECT_TRUE(vt::stillUnreadable("maps/odd.slv"));
+        // Found missing, it is forgotten.
+        ASSERT_EQ(vt::run("rm -rf maps/odd.slv"), 0);
+        EXPECT_EQ(readLevelFile("maps/odd.slv", &slots, &count, &medals), LevelReadMissing);
+    }
 }
 
 TEST_F(EditorFileTest, TheMedalDialogWritesTheFile) {

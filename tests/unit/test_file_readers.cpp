@@ -7,20 +7,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/leveled_rules.h"
+#include "engine/glow.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "singleplayer/ghost.h"
 #include "singleplayer/records.h"
 #include "singleplayer/single.h"
 #include "singleplayer/singleplcsel.h"
 #include "singleplayer/singleplsel.h"
 #include "singleplayer/timeattack.h"
+#include "support/campaign_dir.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 #include "twoplayer/castlem.h"
@@ -29,27 +31,13 @@
 
 namespace {
 
-class FileReaders : public EmptyDirTest {
+class FileReaders : public ChosenCampaignTest {
 protected:
-    SinglePlCSel campaigns;
-    SinglePlSel levels;
     void SetUp() override {
-        EmptyDirTest::SetUp();
-        setDefaultSettings();
+        ChosenCampaignTest::SetUp();
         settings[SetSounds] = 0;
-        ::mkdir("maps", 0755);
-        ::mkdir("maps/xcamp", 0755);
-        campaigns.campaignFolder = new char[CampaignNameSize];
-        std::strcpy(campaigns.campaignFolder, "xcamp");
-        screens[ScreenSinglePlCSel] = &campaigns;
-    }
-    void TearDown() override {
-        screens[ScreenSinglePlCSel] = nullptr;
-        freeMapRecords();
-        freeGhostBuffers();
-        delete[] campaignLevels;
-        campaignLevels = nullptr;
-        EmptyDirTest::TearDown();
+        ::mkdir("shaders", 0755);
+        ::mkdir("sounds", 0755);
     }
 };
 
@@ -110,6 +98,10 @@ TEST_F(FileReaders, NothingButARegularFileIsReadOrWaitedOn) {
              return !readMultiplayerIni(s) && s.castleLives == 5;
          },
          true},
+        // As a missing one: a shader without text (its program then fails to
+        // link, and the glow stays on), a sound that ends the start-up.
+        {"a shader", "shaders/blurh.frag", [] { return readTextFile("shaders/blurh.frag") == nullptr; }},
+        {"a sound", "sounds/jump.wav", [] { return loadSound("sounds/jump.wav") == nullptr; }},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.what);
@@ -118,9 +110,7 @@ TEST_F(FileReaders, NothingButARegularFileIsReadOrWaitedOn) {
             ASSERT_EQ(vt::run(c.make), 0);
             testing::internal::CaptureStderr();
             EXPECT_TRUE(r.read());
-            // The editor names a level at the top of "maps/" with a second slash.
-            const std::string named = r.path == "maps/odd.slv" ? "maps//odd.slv" : r.path;
-            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + named + " can't be read (" + c.reason +
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + r.path + " can't be read (" + c.reason +
                                                                   ") - it is not used, and no save replaces it.\n");
             EXPECT_TRUE(vt::stillUnreadable(r.path));
             ASSERT_EQ(vt::run("rm -rf '" + r.path + "'"), 0);
