@@ -206,10 +206,11 @@ wine_in_tree() {
 wine_env=(WINEPREFIX=/root/.wine WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
 # Wine's folder, made once (its first start takes long); a folder that a
 # killed first start left half made is made again. Run from the sources (or
-# the virtual machine's job), under the smoke test's kind of X server.
+# the virtual machine's job), under the smoke test's kind of X server, which
+# stays until every wine process has ended.
 wine_folder='[ -f "$WINEPREFIX/.vantrel-ready" ] && exit 0
-  source tests/e2e/xserver.sh && rm -rf "$WINEPREFIX" && under_x_server wineboot --init && wineserver -w &&
-  touch "$WINEPREFIX/.vantrel-ready"'
+  source tests/e2e/xserver.sh && rm -rf "$WINEPREFIX" &&
+  under_x_server bash -c "wineboot --init && wineserver -w" && touch "$WINEPREFIX/.vantrel-ready"'
 
 wine_prefix() {
   in_tree --offline env "${wine_env[@]}" bash -c "$wine_folder"
