@@ -112,7 +112,8 @@ std::vector<std::string> editorFolderNames(const std::vector<std::string>& entri
     const bool campaign = inCampaign(currentFolder);
     const std::string listed = editorListedFolder(currentFolder);
     // A level is opened as "maps/" + currentFolder + "/" + its name, at most
-    // 63 characters; a name that the dialog can't hold or open is left out.
+    // 63 characters, and a folder is entered by its name, at most 31; a name
+    // that the dialog can't hold or open is left out.
     const size_t pathRoom = static_cast<size_t>(EditorPathLength) - std::strlen("maps//") - std::strlen(currentFolder);
     const size_t longestLevel = std::min(static_cast<size_t>(EditorNameLength), pathRoom);
     std::vector<std::string> names;
@@ -120,8 +121,10 @@ std::vector<std::string> editorFolderNames(const std::vector<std::string>& entri
     for (const std::string& entry : entries) {
         const bool level = entry.find(".slv") != std::string::npos;
         const bool folder = entry.find('.') == std::string::npos && entry.find("camp") != std::string::npos;
-        if (level && !listedNameFits(listed.c_str(), entry, longestLevel)) continue;
-        if (level || folder) names.push_back(entry.substr(0, EditorNameLength));
+        if (!level && !folder) continue;
+        const size_t longest = level ? longestLevel : static_cast<size_t>(EditorNameLength);
+        if (!listedNameFits(listed.c_str(), entry, longest)) continue;
+        names.push_back(entry);
     }
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return mapNameBefore(a.c_str(), b.c_str()); });

@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "engine/textures.h"
 #include "singleplayer/campaignlists.h"
+#include "singleplayer/records.h"
 
 const char* const DefaultCampaignFields =
     "#No name#Unknown number of levels# No date#Anonymous#No description available#";
@@ -50,6 +51,14 @@ char* copyName(const char* text) {
 }  // namespace
 
 bool isCampaignFolder(const char* name) { return !std::strchr(name, '.') && std::strstr(name, "camp"); }
+
+namespace {
+// A campaign folder whose name the list can hold: a longer one would be cut
+// and then name no folder.
+bool listedCampaign(const std::string& name) {
+    return isCampaignFolder(name.c_str()) && listedNameFits("maps/", name, CampaignFolderChars);
+}
+}  // namespace
 
 int splitEntry(const char* text, char (*fields)[CampaignEntrySize], int maxFields) {
     for (int i = 0; i < maxFields; ++i) fields[i][0] = 0;
@@ -104,7 +113,7 @@ int scanCampaigns(SinglePlCSel* screen) {
     int counted = 0;
     if (listDirectory("maps/", first))
         for (const std::string& name : first)
-            if (isCampaignFolder(name.c_str())) ++counted;
+            if (listedCampaign(name)) ++counted;
     if (counted == 0) return 0;
 
     // The folder is read a second time; only the names copied then are
@@ -115,7 +124,7 @@ int scanCampaigns(SinglePlCSel* screen) {
     int filled = 0;
     for (const std::string& name : second) {
         if (filled >= counted) break;
-        if (!isCampaignFolder(name.c_str())) continue;
+        if (!listedCampaign(name)) continue;
         char* entry = new char[CampaignEntrySize];
         std::memset(entry, 0, CampaignEntrySize);
         std::strncpy(entry, name.c_str(), CampaignFolderChars);

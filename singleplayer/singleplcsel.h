@@ -10,7 +10,8 @@
 // The size of one entry text and of the kept folder and name buffers.
 const int CampaignEntrySize = 512;
 const int CampaignNameSize = 32;
-// Folder names are cut to this many characters.
+// The longest folder name the list holds; a campaign whose folder name is
+// longer is left out of the list (standard error says so).
 const int CampaignFolderChars = 16;
 // The entry text after the folder name when "description.txt" can't be read.
 extern const char* const DefaultCampaignFields;
@@ -47,7 +48,7 @@ public:
 };
 
 // Fills the screen's entries from "maps/" and loads every description;
-// returns the number of campaigns.
+// returns the number of campaigns listed.
 int scanCampaigns(SinglePlCSel* screen);
 
 // Splits text at every '#' into at most maxFields fields, empty ones kept in

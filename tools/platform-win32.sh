@@ -205,9 +205,12 @@ wine_in_tree() {
 # browser add-ons (which it would offer to download), and quiet.
 wine_env=(WINEPREFIX=/root/.wine WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
 # Wine's folder, made once (its first start takes long); a folder that a
-# killed first start left half made is made again.
+# killed first start left half made is made again. Run from the sources (or
+# the virtual machine's job), under the smoke test's kind of X server, which
+# stays until every wine process has ended.
 wine_folder='[ -f "$WINEPREFIX/.vantrel-ready" ] && exit 0
-  rm -rf "$WINEPREFIX" && xvfb-run -a wineboot --init && wineserver -w && touch "$WINEPREFIX/.vantrel-ready"'
+  source tests/e2e/xserver.sh && rm -rf "$WINEPREFIX" &&
+  under_x_server bash -c "wineboot --init && wineserver -w" && touch "$WINEPREFIX/.vantrel-ready"'
 
 wine_prefix() {
   in_tree --offline env "${wine_env[@]}" bash -c "$wine_folder"
@@ -232,7 +235,7 @@ vm_job() {
   rm -rf "$job"
   mkdir -p "$job/tests/win32" "$job/tests/e2e"
   cp tests/win32/smoke.sh "$job/tests/win32/"
-  cp tests/e2e/settings_file.sh tests/e2e/pictures.sh "$job/tests/e2e/"
+  cp tests/e2e/settings_file.sh tests/e2e/pictures.sh tests/e2e/xserver.sh "$job/tests/e2e/"
   cp -r "$out/vantrel" "$job/vantrel"
   cp -r "$out/smoke/linux" "$job/linux"
   {

@@ -1,8 +1,8 @@
 # The shared part of the end-to-end runs of the real program: a fresh copy
 # of the data, the program started in it under Xvfb, pictures of its window,
 # key presses and waits. Sourced by the test_*.sh scripts with their
-# arguments <vantrel binary> <data dir> <artefacts dir>; a script that needs
-# an X display runs itself again under xvfb-run.
+# arguments <vantrel binary> <data dir> <artefacts dir>; a script started
+# without an X display runs itself again under a new Xvfb (xserver.sh).
 #
 # No step relies on timing: every wait is for a condition (a window, a
 # picture that changed, came to rest, or looks like an earlier one, a file, a
@@ -14,8 +14,10 @@ ART=${3:?artefacts dir}
 mkdir -p "$ART"
 ART=$(readlink -f "$ART")
 
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$BIN" "$DATA" "$ART"
+    under_x_server bash "$0" "$BIN" "$DATA" "$ART"
+    exit $?
 fi
 
 # The longest any single wait may take, in seconds.
@@ -26,6 +28,7 @@ REST=2
 for tool in xdotool import compare convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+wait_for_display "$LIMIT" || { echo "FAIL: the X display $DISPLAY did not answer within $LIMIT s"; exit 1; }
 
 # In a sanitizer build the leak report must not hide the program's own exit
 # status; leaks are judged by whose code allocated them (own_leaks).

@@ -101,29 +101,16 @@ TEST_F(CampaignList, DescriptionReads) {
 }
 
 TEST_F(CampaignList, ScanTakesCampFoldersInDirectoryOrder) {
-    for (const char* f : {"camp1", "mycampaign", "camp.bak", "Camp2", "maps-without", "a-very-long-campaign-name"})
-        makeCampaign(f);
+    for (const char* f : {"camp1", "mycampaign", "camp.bak", "Camp2", "maps-without"}) makeCampaign(f);
     vt::writeFile("maps/campnotes", "a file counts too: the type is not looked at");
     vt::writeFile("maps/camp.txt", "x");
-    ASSERT_EQ(scanCampaigns(&list), 4);
+    ASSERT_EQ(scanCampaigns(&list), 3);
     std::vector<std::string> order;
     std::vector<std::string> names;
     ASSERT_TRUE(listDirectory("maps/", names));
-    for (const std::string& n : names) {
+    for (const std::string& n : names)
         if (n == "camp1" || n == "mycampaign" || n == "campnotes") order.push_back(n);
-        if (n == "a-very-long-campaign-name") order.push_back("a-very-long-camp");  // cut to 16
-    }
     EXPECT_EQ(folders(list), order);
-    // The cut name is what the description is looked up under.
-    makeFolder("maps/a-very-long-camp");
-    const std::string text = description("Long", "1", "d", "a", "x");
-    vt::writeFile("maps/a-very-long-camp/description.txt", text);
-    scanCampaigns(&list);
-    for (int i = 0; i < list.campaignCount; ++i) {
-        if (folders(list)[i] == "a-very-long-camp") {
-            EXPECT_EQ(std::string(list.campaignEntries[i]), "a-very-long-camp#Long\n#1\n#d\n#a\n#x\n#");
-        }
-    }
 }
 
 TEST_F(CampaignList, NoMapsFolderOrNoCampaign) {

@@ -13,7 +13,9 @@
 # the reference picture of the same name within a small tolerance, so the
 # map list shows the same shipped maps. The folders are copied in sorted
 # order: where the system lists a folder in creation order, both builds then
-# list the maps and styles alike.
+# list the maps and styles alike. Without a display it runs itself again
+# under a new Xvfb (tests/e2e/xserver.sh), and the game starts once that
+# display answers.
 set -u
 
 OUT=${1:?pictures dir}
@@ -25,8 +27,10 @@ mkdir -p "$OUT"
 OUT=$(readlink -f "$OUT")
 [ "$REF" = - ] || REF=$(readlink -f "$REF")
 
+source "$(dirname "$0")/../e2e/xserver.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$OUT" "$REF" "$GAME" "$@"
+  under_x_server bash "$0" "$OUT" "$REF" "$GAME" "$@"
+  exit $?
 fi
 
 # Limits for a slow machine: an emulated i386 wine takes minutes to start.
@@ -116,11 +120,7 @@ keep_and_match() {
 
 key() { xdotool key --delay 80 "$@"; }
 
-# Xvfb resets itself whenever its last client leaves: one idle client stays.
-xprop -root -spy >/dev/null 2>&1 &
-KEEPER=$!
-trap 'kill $KEEPER 2>/dev/null; cleanup' EXIT
-
+wait_for_display $SCREEN_LIMIT || fail "the X display $DISPLAY did not answer within $SCREEN_LIMIT s"
 (cd "$WORK/game" && SDL_AUDIODRIVER=dummy exec "$@" >"$WORK/game/log.txt" 2>&1) &
 PID=$!
 WID=""
