@@ -56,21 +56,24 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize) {
     const std::string path(levelPath);
     const size_t slash = path.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart) return false;
-    std::string ghost = path;
-    // A name of one dot: up to it, as ever. Else every ".slv" of the name
-    // becomes ".gho" and the rest stays, so that two names never share a
-    // ghost and no list takes a ghost for a level; a name without ".slv"
-    // has its last extension made ".gho".
-    bool changed = false;
-    if (path.find('.', nameStart) != dot) {
-        for (size_t at = ghost.find(".slv", nameStart); at != std::string::npos; at = ghost.find(".slv", at + 4)) {
-            ghost.replace(at, 4, ".gho");
-            changed = true;
+    if (path.find(".slv", nameStart) == std::string::npos) return false;
+    // Read back from the left, the ghost's name gives the level's again: a
+    // '#' is either "##" (a '#') or the start of "#gho" (a ".gho"), and a
+    // ".gho" was a ".slv". So two names never share a ghost, and no ghost
+    // holds ".slv".
+    std::string ghost = path.substr(0, nameStart);
+    for (size_t at = nameStart; at < path.size();) {
+        if (path.compare(at, 4, ".slv") == 0) {
+            ghost += ".gho";
+            at += 4;
+        } else if (path.compare(at, 4, ".gho") == 0) {
+            ghost += "#gho";
+            at += 4;
+        } else {
+            if (path[at] == '#') ghost += '#';
+            ghost += path[at++];
         }
     }
-    if (!changed) ghost = path.substr(0, dot) + ".gho";
     if (ghost.size() + 1 > outSize) return false;
     std::memcpy(out, ghost.c_str(), ghost.size() + 1);
     return true;

@@ -25,12 +25,13 @@ extern bool ghostLoaded;
 extern GhostSample ghostPos;
 extern GhostSample ghostPrevPos;
 
-// The ghost file of a level: a file name of one dot is cut there and given
-// ".gho" (maps/jump.slv has maps/jump.gho); in a longer one every ".slv"
-// becomes ".gho" (maps/a.b.slv has maps/a.b.gho, maps/b.slv.bak
-// maps/b.gho.bak), so that each map keeps its own ghost and no list shows a
-// ghost as a level. False (and an empty result) when the file name has no
-// '.' or the result does not fit.
+// The ghost file of a level: its file name with every ".slv" made ".gho"
+// (maps/jump.slv has maps/jump.gho, maps/zz.slv~ maps/zz.gho~, maps/a.b.slv
+// maps/a.b.gho), and so that this stays one ghost to one name, a ".gho" that
+// the name already holds is written "#gho" and a '#' "##" (maps/a.gho.slv
+// has maps/a#gho.gho). No ghost holds ".slv": no list shows it as a level.
+// False (and an empty result) when the file name holds no ".slv" or the
+// result does not fit.
 bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 
 // Loads the ghost of the level at levelPath into ghostSamples.
