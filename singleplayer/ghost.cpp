@@ -1,7 +1,9 @@
 #include "singleplayer/ghost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,11 +81,51 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize) {
     return true;
 }
 
+namespace {
+// The ghosts held in memory, by the path of their level.
+std::map<std::string, std::vector<GhostSample>>& heldGhosts() {
+    static std::map<std::string, std::vector<GhostSample>> held;
+    return held;
+}
+
+// What a save stores of the recording: samples 0 to ghostIndex, but never
+// more than the capacity.
+std::vector<GhostSample> recordedSamples() {
+    int32_t count = ghostIndex + 1;
+    if (count > ghostCapacity) count = ghostCapacity;
+    if (count < 0) count = 0;
+    return std::vector<GhostSample>(ghostRecording, ghostRecording + count);
+}
+
+bool writeGhostFile(const char* level, const std::vector<GhostSample>& samples) {
+    char path[160];
+    if (!ghostPathFor(level, path, sizeof path)) return false;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(4 + 12 * samples.size());
+    putI32(bytes, static_cast<int32_t>(samples.size()));
+    for (const GhostSample& g : samples) {
+        putI32(bytes, g.x);
+        putI32(bytes, g.y);
+        putI32(bytes, g.z);
+    }
+    return saveWhole(path, bytes.data(), bytes.size());
+}
+}  // namespace
+
 void loadGhost(const char* levelPath) {
     ghostCount = 0;
     ghostIndex = 0;
     ghostLoaded = false;
     freeSamples();
+    const auto held = heldGhosts().find(levelPath);
+    if (held != heldGhosts().end()) {
+        if (held->second.empty()) return;
+        ghostSamples = new GhostSample[held->second.size()];
+        std::copy(held->second.begin(), held->second.end(), ghostSamples);
+        ghostCount = static_cast<int32_t>(held->second.size());
+        ghostLoaded = true;
+        return;
+    }
     char path[160];
     if (!ghostPathFor(levelPath, path, sizeof path)) return;
     FILE* f = openToRead(path, "rb", nullptr);
@@ -103,20 +145,26 @@ void loadGhost(const char* levelPath) {
 
 bool saveGhostFor(const char* level) {
     if (!ghostRecording) return false;
-    char path[160];
-    if (!ghostPathFor(level, path, sizeof path)) return false;
-    int32_t count = ghostIndex + 1;
-    if (count > ghostCapacity) count = ghostCapacity;
-    std::vector<unsigned char> bytes;
-    bytes.reserve(4 + 12 * static_cast<size_t>(count > 0 ? count : 0));
-    putI32(bytes, count);
-    for (int32_t i = 0; i < count; ++i) {
-        putI32(bytes, ghostRecording[i].x);
-        putI32(bytes, ghostRecording[i].y);
-        putI32(bytes, ghostRecording[i].z);
-    }
-    return saveWhole(path, bytes.data(), bytes.size());
+    if (!writeGhostFile(level, recordedSamples())) return false;
+    heldGhosts().erase(level);  // the file holds the newer ghost
+    return true;
 }
+
+void holdGhostFor(const char* levelPath) {
+    if (ghostRecording) heldGhosts()[levelPath] = recordedSamples();
+}
+
+bool writeHeldGhost(const char* levelPath) {
+    const auto held = heldGhosts().find(levelPath);
+    if (held == heldGhosts().end()) return false;
+    const bool written = writeGhostFile(levelPath, held->second);
+    heldGhosts().erase(held);
+    return written;
+}
+
+void dropHeldGhost(const char* levelPath) { heldGhosts().erase(levelPath); }
+
+void dropHeldGhosts() { heldGhosts().clear(); }
 
 void restartGhostRecording() {
     ghostCapacity = GhostStartCapacity;

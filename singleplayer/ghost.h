@@ -34,12 +34,24 @@ extern GhostSample ghostPrevPos;
 // result does not fit.
 bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 
-// Loads the ghost of the level at levelPath into ghostSamples.
+// Loads the ghost of the level at levelPath into ghostSamples: the one held
+// for it in memory (holdGhostFor), else its ghost file.
 void loadGhost(const char* levelPath);
 // Writes the current recording as the ghost file of the level at levelPath,
-// whole or not at all (saveWhole); nothing without a recording. False when
-// nothing was written.
+// whole or not at all (saveWhole), and forgets a ghost held for it; nothing
+// without a recording. False when nothing was written.
 bool saveGhostFor(const char* levelPath);
+
+// A ghost that could not be saved with its record: holdGhostFor keeps the
+// current recording in memory as the ghost of the level at levelPath, which
+// loadGhost then plays in place of its file; writeHeldGhost writes it as the
+// level's ghost file and forgets it (true when written; false when nothing
+// was held or the write failed); dropHeldGhost forgets it unwritten, and
+// dropHeldGhosts every one.
+void holdGhostFor(const char* levelPath);
+bool writeHeldGhost(const char* levelPath);
+void dropHeldGhost(const char* levelPath);
+void dropHeldGhosts();
 
 // A fresh recording of GhostStartCapacity samples (the run's restart).
 void restartGhostRecording();
