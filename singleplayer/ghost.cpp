@@ -1,7 +1,9 @@
 #include "singleplayer/ghost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,31 +58,74 @@ bool ghostPathFor(const char* levelPath, char* out, size_t outSize) {
     const std::string path(levelPath);
     const size_t slash = path.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart) return false;
-    std::string ghost = path;
-    // A name of one dot: up to it, as ever. Else every ".slv" of the name
-    // becomes ".gho" and the rest stays, so that two names never share a
-    // ghost and no list takes a ghost for a level; a name without ".slv"
-    // has its last extension made ".gho".
-    bool changed = false;
-    if (path.find('.', nameStart) != dot) {
-        for (size_t at = ghost.find(".slv", nameStart); at != std::string::npos; at = ghost.find(".slv", at + 4)) {
-            ghost.replace(at, 4, ".gho");
-            changed = true;
+    if (path.find(".slv", nameStart) == std::string::npos) return false;
+    // Read back from the left, the ghost's name gives the level's again: a
+    // '#' is either "##" (a '#') or the start of "#gho" (a ".gho"), and a
+    // ".gho" was a ".slv". So two names never share a ghost, and no ghost
+    // holds ".slv".
+    std::string ghost = path.substr(0, nameStart);
+    for (size_t at = nameStart; at < path.size();) {
+        if (path.compare(at, 4, ".slv") == 0) {
+            ghost += ".gho";
+            at += 4;
+        } else if (path.compare(at, 4, ".gho") == 0) {
+            ghost += "#gho";
+            at += 4;
+        } else {
+            if (path[at] == '#') ghost += '#';
+            ghost += path[at++];
         }
     }
-    if (!changed) ghost = path.substr(0, dot) + ".gho";
     if (ghost.size() + 1 > outSize) return false;
     std::memcpy(out, ghost.c_str(), ghost.size() + 1);
     return true;
 }
+
+namespace {
+// The ghosts held in memory, by the path of their level.
+std::map<std::string, std::vector<GhostSample>>& heldGhosts() {
+    static std::map<std::string, std::vector<GhostSample>> held;
+    return held;
+}
+
+// What a save stores of the recording: samples 0 to ghostIndex, but never
+// more than the capacity.
+std::vector<GhostSample> recordedSamples() {
+    int32_t count = ghostIndex + 1;
+    if (count > ghostCapacity) count = ghostCapacity;
+    if (count < 0) count = 0;
+    return std::vector<GhostSample>(ghostRecording, ghostRecording + count);
+}
+
+bool writeGhostFile(const char* level, const std::vector<GhostSample>& samples) {
+    char path[160];
+    if (!ghostPathFor(level, path, sizeof path)) return false;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(4 + 12 * samples.size());
+    putI32(bytes, static_cast<int32_t>(samples.size()));
+    for (const GhostSample& g : samples) {
+        putI32(bytes, g.x);
+        putI32(bytes, g.y);
+        putI32(bytes, g.z);
+    }
+    return saveWhole(path, bytes.data(), bytes.size());
+}
+}  // namespace
 
 void loadGhost(const char* levelPath) {
     ghostCount = 0;
     ghostIndex = 0;
     ghostLoaded = false;
     freeSamples();
+    const auto held = heldGhosts().find(levelPath);
+    if (held != heldGhosts().end()) {
+        if (held->second.empty()) return;
+        ghostSamples = new GhostSample[held->second.size()];
+        std::copy(held->second.begin(), held->second.end(), ghostSamples);
+        ghostCount = static_cast<int32_t>(held->second.size());
+        ghostLoaded = true;
+        return;
+    }
     char path[160];
     if (!ghostPathFor(levelPath, path, sizeof path)) return;
     FILE* f = openToRead(path, "rb", nullptr);
@@ -100,20 +145,26 @@ void loadGhost(const char* levelPath) {
 
 bool saveGhostFor(const char* level) {
     if (!ghostRecording) return false;
-    char path[160];
-    if (!ghostPathFor(level, path, sizeof path)) return false;
-    int32_t count = ghostIndex + 1;
-    if (count > ghostCapacity) count = ghostCapacity;
-    std::vector<unsigned char> bytes;
-    bytes.reserve(4 + 12 * static_cast<size_t>(count > 0 ? count : 0));
-    putI32(bytes, count);
-    for (int32_t i = 0; i < count; ++i) {
-        putI32(bytes, ghostRecording[i].x);
-        putI32(bytes, ghostRecording[i].y);
-        putI32(bytes, ghostRecording[i].z);
-    }
-    return saveWhole(path, bytes.data(), bytes.size());
+    if (!writeGhostFile(level, recordedSamples())) return false;
+    heldGhosts().erase(level);  // the file holds the newer ghost
+    return true;
 }
+
+void holdGhostFor(const char* levelPath) {
+    if (ghostRecording) heldGhosts()[levelPath] = recordedSamples();
+}
+
+bool writeHeldGhost(const char* levelPath) {
+    const auto held = heldGhosts().find(levelPath);
+    if (held == heldGhosts().end()) return false;
+    const bool written = writeGhostFile(levelPath, held->second);
+    heldGhosts().erase(held);
+    return written;
+}
+
+void dropHeldGhost(const char* levelPath) { heldGhosts().erase(levelPath); }
+
+void dropHeldGhosts() { heldGhosts().clear(); }
 
 void restartGhostRecording() {
     ghostCapacity = GhostStartCapacity;

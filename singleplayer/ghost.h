@@ -25,20 +25,33 @@ extern bool ghostLoaded;
 extern GhostSample ghostPos;
 extern GhostSample ghostPrevPos;
 
-// The ghost file of a level: a file name of one dot is cut there and given
-// ".gho" (maps/jump.slv has maps/jump.gho); in a longer one every ".slv"
-// becomes ".gho" (maps/a.b.slv has maps/a.b.gho, maps/b.slv.bak
-// maps/b.gho.bak), so that each map keeps its own ghost and no list shows a
-// ghost as a level. False (and an empty result) when the file name has no
-// '.' or the result does not fit.
+// The ghost file of a level: its file name with every ".slv" made ".gho"
+// (maps/jump.slv has maps/jump.gho, maps/zz.slv~ maps/zz.gho~, maps/a.b.slv
+// maps/a.b.gho), and so that this stays one ghost to one name, a ".gho" that
+// the name already holds is written "#gho" and a '#' "##" (maps/a.gho.slv
+// has maps/a#gho.gho). No ghost holds ".slv": no list shows it as a level.
+// False (and an empty result) when the file name holds no ".slv" or the
+// result does not fit.
 bool ghostPathFor(const char* levelPath, char* out, size_t outSize);
 
-// Loads the ghost of the level at levelPath into ghostSamples.
+// Loads the ghost of the level at levelPath into ghostSamples: the one held
+// for it in memory (holdGhostFor), else its ghost file.
 void loadGhost(const char* levelPath);
 // Writes the current recording as the ghost file of the level at levelPath,
-// whole or not at all (saveWhole); nothing without a recording. False when
-// nothing was written.
+// whole or not at all (saveWhole), and forgets a ghost held for it; nothing
+// without a recording. False when nothing was written.
 bool saveGhostFor(const char* levelPath);
+
+// A ghost that could not be saved with its record: holdGhostFor keeps the
+// current recording in memory as the ghost of the level at levelPath, which
+// loadGhost then plays in place of its file; writeHeldGhost writes it as the
+// level's ghost file and forgets it (true when written; false when nothing
+// was held or the write failed); dropHeldGhost forgets it unwritten, and
+// dropHeldGhosts every one.
+void holdGhostFor(const char* levelPath);
+bool writeHeldGhost(const char* levelPath);
+void dropHeldGhost(const char* levelPath);
+void dropHeldGhosts();
 
 // A fresh recording of GhostStartCapacity samples (the run's restart).
 void restartGhostRecording();

@@ -63,8 +63,9 @@ void LevelEnd::storeRecord() {
     std::memcpy(record->holder, playerName, length);
     record->medal = medal;
     // The ghost belongs to the stored record: while "highscore.hsc" keeps
-    // the old record (a failed or refused save), the old ghost stays with it.
-    if (saveRecords()) saveGhost();
+    // the old record (a failed or refused save), the old ghost file stays
+    // with it, and the new record and its ghost are held in memory.
+    saveNewRecord();
 }
 
 int LevelEnd::handleEvent(SDL_Event event, SDL_keysym key) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ void copyName(char* dest, const char* source) {
     std::strncpy(dest, source, MapNameChars);
     dest[MapNameChars] = 0;
 }
+
+// The records that a failed save held back, by map name.
+std::map<std::string, MapRecord>& heldRecords() {
+    static std::map<std::string, MapRecord> held;
+    return held;
+}
+
+std::string levelPathOf(const std::string& name) { return "maps/" + name; }
 }  // namespace
 
 bool isTimeAttackMap(const char* name) {
@@ -127,16 +136,33 @@ void applyRecords(FILE* f, long long size) {
         }
     }
 }
+
+// The held records over those of the file: a held record is the player's
+// newest, unless the file holds a faster one by now.
+void applyHeldRecords() {
+    for (int m = 0; m < mapCount; ++m) {
+        const auto held = heldRecords().find(mapRecords[m].name);
+        if (held == heldRecords().end() || held->second.tag != mapRecords[m].tag) continue;
+        if (held->second.recordTimeMs < mapRecords[m].recordTimeMs) {
+            mapRecords[m] = held->second;
+        } else {
+            dropHeldGhost(levelPathOf(held->first).c_str());
+            heldRecords().erase(held);
+        }
+    }
+}
 }  // namespace
 
 void loadRecords() {
     giveDefaultRecords();
     FILE* f = openToRead(RecordFile, "rb", nullptr);
-    if (!f) return;
-    const long long size = fileSize(f);
-    applyRecords(f, size);
-    // A file whose size or bytes could not be read gives no records at all.
-    if (!closeRead(f, RecordFile, size < 0)) giveDefaultRecords();
+    if (f) {
+        const long long size = fileSize(f);
+        applyRecords(f, size);
+        // A file whose size or bytes could not be read gives no records at all.
+        if (!closeRead(f, RecordFile, size < 0)) giveDefaultRecords();
+    }
+    applyHeldRecords();
 }
 
 bool saveRecords() {
@@ -150,13 +176,37 @@ bool saveRecords() {
         putLe32(rec + 76, static_cast<uint32_t>(mapRecords[i].medal));
         std::memcpy(rec + 80, mapRecords[i].holder, 32);
     }
-    return saveWhole(RecordFile, bytes.data(), bytes.size());
+    if (!saveWhole(RecordFile, bytes.data(), bytes.size())) return false;
+    // The held records of listed maps are in the file now, and their ghosts
+    // go with them.
+    for (int i = 0; i < mapCount; ++i) {
+        if (heldRecords().erase(mapRecords[i].name) == 0) continue;
+        writeHeldGhost(levelPathOf(mapRecords[i].name).c_str());
+    }
+    return true;
+}
+
+bool saveNewRecord() {
+    const MapRecord* record = selectedRecord();
+    char level[80];
+    if (!record || !selectedMapPath(level, sizeof level)) return false;
+    // This run's ghost takes the place of one held before.
+    dropHeldGhost(level);
+    if (!saveRecords()) {
+        heldRecords()[record->name] = *record;
+        holdGhostFor(level);
+        return false;
+    }
+    saveGhostFor(level);
+    return true;
 }
 
 void freeMapRecords() {
     delete[] mapRecords;
     mapRecords = nullptr;
     mapCount = 0;
+    heldRecords().clear();
+    dropHeldGhosts();
 }
 
 void clampMapSelection() {

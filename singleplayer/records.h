@@ -57,12 +57,26 @@ void sortNames(Record* records, int count) {
 // Rebuilds mapRecords from "maps/" (names and tags only); returns mapCount.
 int scanMaps();
 // Default records for every listed map, then those of "highscore.hsc" (all
-// defaults when the file is there but can't be read; no save replaces it then).
+// defaults when the file is there but can't be read; no save replaces it
+// then), then over them the records held back by failed saves (saveNewRecord)
+// where they are faster than what the file holds; a held record that is not
+// is dropped with its ghost.
 void loadRecords();
 // Writes "highscore.hsc" from mapRecords, whole or not at all (saveWhole);
-// false when it was not written.
+// false when it was not written. A save that works stores the held records
+// of the listed maps with the rest: they are no longer held, and their held
+// ghosts are written.
 bool saveRecords();
-// Frees the record list (the result screen does this at shut-down).
+// After a new record of the selected map (in mapRecords): "highscore.hsc",
+// then the run's recording as the map's ghost file. When the record file
+// can't be written, the record and the recording are held back in memory for
+// the rest of the run instead (the ghost file keeps the old ghost, which
+// belongs to the old record): loadRecords shows the record, loadGhost plays
+// the recording, and the next save that works stores both. False when the
+// record was not written.
+bool saveNewRecord();
+// Frees the record list and forgets the held records and ghosts (the result
+// screen does this at shut-down).
 void freeMapRecords();
 // Brings selectedMap and mapListTop back into the list after a rescan.
 void clampMapSelection();

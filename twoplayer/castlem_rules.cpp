@@ -360,6 +360,9 @@ int CastleM::loadMap(const char* name) {
     options.slotsPerRecord = 2;
     if (readLevelFile(path, &slots, &count, nullptr, options) != LevelReadOk) return -1;
     if (!mirrorCastleHalf(slots, count)) {
+        reportUnusableLevel(path, true,
+                            count > MaxCastleHalf ? "a castle map holds at most 4096 blocks"
+                                                  : "its turned half would reach beyond 2^29");
         // Only the read half is there: free exactly that.
         freeLevelPointers(slots, 2 * count);
         return -1;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/bytes.h"
@@ -30,8 +31,14 @@ const size_t HeaderBytes = 20;
 const unsigned long long LargestLevelFile = HeaderBytes + static_cast<unsigned long long>(RecordBytes) * INT32_MAX;
 
 // bytes: the first bytes of a file of fileBytes bytes (all of them, or the
-// first HeaderBytes). The file's size has 64 bits: size_t may have 32.
-int parseHeader(const std::vector<unsigned char>& bytes, uint64_t fileBytes, Header& header) {
+// first HeaderBytes). The file's size has 64 bits: size_t may have 32. why
+// takes the reason of a refusal.
+int parseHeader(const std::vector<unsigned char>& bytes, uint64_t fileBytes, Header& header, std::string& why) {
+    if (fileBytes == 0) {
+        why = "it is empty";
+        return LevelReadMalformed;
+    }
+    why = "it is too short for its header";
     if (fileBytes < 4) return LevelReadMalformed;
     int first = readInt(bytes.data());
     if (first == -1) {
@@ -46,27 +53,42 @@ int parseHeader(const std::vector<unsigned char>& bytes, uint64_t fileBytes, Hea
         header.recordStart = 4;
     }
     // More blocks than any level has is refused before anything is allocated.
-    if (header.count < 0 || header.count > MaxLevelBlocks) return LevelReadMalformed;
+    if (header.count < 0) {
+        why = "its count of blocks is negative";
+        return LevelReadMalformed;
+    }
+    if (header.count > MaxLevelBlocks) {
+        why = "it holds more than " + std::to_string(MaxLevelBlocks) + " blocks";
+        return LevelReadMalformed;
+    }
     // The file must hold every record before anything is allocated.
     uint64_t needed = static_cast<uint64_t>(header.count) * RecordBytes;
-    if (needed > fileBytes - header.recordStart) return LevelReadMalformed;
+    if (needed > fileBytes - header.recordStart) {
+        why = "it is too short for its " + std::to_string(header.count) + (header.count == 1 ? " block" : " blocks");
+        return LevelReadMalformed;
+    }
     return LevelReadOk;
 }
 
 // Reads the header and the records its count names into bytes; the bytes
 // after the last record are never read. A file larger than the largest level,
 // or one whose size can't be told, is refused before anything is read.
-int readLevelBytes(FILE* f, std::vector<unsigned char>& bytes, Header& header) {
+int readLevelBytes(FILE* f, std::vector<unsigned char>& bytes, Header& header, std::string& why) {
     const long long size = fileSize(f);
-    if (size < 0 || static_cast<unsigned long long>(size) > LargestLevelFile) return LevelReadMalformed;
+    why = "its size can't be told";
+    if (size < 0) return LevelReadMalformed;
+    why = "it is larger than any level can be";
+    if (static_cast<unsigned long long>(size) > LargestLevelFile) return LevelReadMalformed;
     const uint64_t fileBytes = static_cast<uint64_t>(size);
     bytes.resize(static_cast<size_t>(std::min<uint64_t>(fileBytes, HeaderBytes)));
+    why = "it ended while it was read";
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return LevelReadMalformed;
-    int result = parseHeader(bytes, fileBytes, header);
+    int result = parseHeader(bytes, fileBytes, header, why);
     if (result != LevelReadOk) return result;
     const size_t have = bytes.size();
     const size_t end = header.recordStart + static_cast<size_t>(header.count) * RecordBytes;
     bytes.resize(end);
+    why = "it ended while it was read";
     if (end > have && std::fread(bytes.data() + have, 1, end - have, f) != end - have) return LevelReadMalformed;
     return LevelReadOk;
 }
@@ -118,16 +140,35 @@ bool valuesInRange(const std::vector<unsigned char>& bytes, const Header& header
     return true;
 }
 
-int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes, Header& header) {
+int readUnreported(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes, Header& header,
+                   std::string& why) {
     ReadOutcome outcome = ReadOutcome::Missing;
     FILE* f = path ? openToRead(path, "rb", &outcome) : nullptr;
     if (!f) return outcome == ReadOutcome::Unreadable ? LevelReadUnreadable : LevelReadMissing;
-    int result = readLevelBytes(f, bytes, header);
+    int result = readLevelBytes(f, bytes, header, why);
     if (!closeRead(f, path)) return LevelReadUnreadable;
     if (result != LevelReadOk) return result;
-    if (!valuesInRange(bytes, header)) return LevelReadMalformed;
-    if (options.forPlay && header.count == 0) return LevelReadEmpty;
+    if (!valuesInRange(bytes, header)) {
+        why = "a position, size, tile count or end point lies beyond 2^29";
+        return LevelReadMalformed;
+    }
+    if (options.forPlay && header.count == 0) {
+        why = "it holds no block";
+        return LevelReadEmpty;
+    }
     return LevelReadOk;
+}
+
+// The shared reading steps, and what a refusal says on standard error: a
+// missing level "Level not found."; one that can't be read what openToRead
+// says (once); any other its reason.
+int readChecked(const char* path, const LevelReadOptions& options, std::vector<unsigned char>& bytes, Header& header) {
+    std::string why;
+    const int result = readUnreported(path, options, bytes, header, why);
+    if (result == LevelReadMissing) std::fputs("Level not found.", stderr);
+    if (result == LevelReadMalformed || result == LevelReadEmpty)
+        reportUnusableLevel(path, options.forPlay, why.c_str());
+    return result;
 }
 
 void putInt(std::vector<unsigned char>& bytes, int32_t value) {
@@ -137,6 +178,10 @@ void putInt(std::vector<unsigned char>& bytes, int32_t value) {
 }
 
 }  // namespace
+
+void reportUnusableLevel(const char* path, bool forPlay, const char* reason) {
+    std::fprintf(stderr, "Error: %s can't be %s: %s.\n", path ? path : "", forPlay ? "played" : "loaded", reason);
+}
 
 void LevelView::exchange(int i, int j) const {
     if (!contains(i) || !contains(j) || i == j) return;

@@ -89,13 +89,21 @@ struct LevelReadOptions {
 // with freeLevel) and *medals holds the times (0 without a header); on any
 // other result nothing is allocated and the outputs are unchanged. A kind
 // outside 0..11 is read as Plain; a texture outside 0..37 is replaced by the
-// kind's texture. The caller frees its previous level itself.
+// kind's texture. The caller frees its previous level itself. A refusal is
+// said on standard error: a missing file "Level not found." (no line break),
+// one that can't be read as openToRead says it, and any other with its
+// reason (reportUnusableLevel).
 int readLevelFile(const char* path, LevelObject** slots, int* count, MedalTimes* medals,
                   const LevelReadOptions& options = LevelReadOptions());
 // The same into an array of pointers to slots allocated one by one (free with
 // freeLevelPointers).
 int readLevelFile(const char* path, LevelObject*** slots, int* count, MedalTimes* medals,
                   const LevelReadOptions& options = LevelReadOptions());
+
+// One line on standard error for a level file that is there but is refused:
+// "Error: <path> can't be played: <reason>." (the editor's load: "can't be
+// loaded"), at every refusal.
+void reportUnusableLevel(const char* path, bool forPlay, const char* reason);
 
 // Frees a level of either shape (and through the slots their blocks) and sets
 // the pointer to null and the count to 0. length is the pointer array's

@@ -1,16 +1,12 @@
 #include "world/modepieces.h"
 
-#include <cstdio>
-
 #include "engine/soundids.h"
 
 int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals) {
     LevelObject* read = nullptr;
     int readCount = 0;
     MedalTimes times;
-    const int result = readLevelFile(path, &read, &readCount, &times);
-    if (result == LevelReadMissing) std::fputs("Level not found.", stderr);
-    if (result != LevelReadOk) return -1;
+    if (readLevelFile(path, &read, &readCount, &times) != LevelReadOk) return -1;
     int freed = count;
     freeLevel(slots, freed);
     slots = read;

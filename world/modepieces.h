@@ -9,9 +9,9 @@
 // for play (readLevelFile). On success the previous level (slots, count) is
 // freed, the new one takes its place, the mode's level is set to it, the
 // medal times are stored when medals is not null, and the result is 0. A
-// file that cannot be opened writes "Level not found." (no line break) to
-// standard error; it, a malformed file and one without blocks give -1 and
-// leave the previous level as it was.
+// missing file ("Level not found." on standard error), one that can't be
+// read, a malformed one and one without blocks give -1 (said as
+// readLevelFile says) and leave the previous level as it was.
 int loadPlayLevel(const char* path, LevelObject*& slots, int32_t& count, ModeLevel& level, MedalTimes* medals);
 
 // The craft at rest, as it comes into play: health 100, the side given, no

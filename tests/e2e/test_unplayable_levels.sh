@@ -1,12 +1,13 @@
 #!/bin/bash
 # A level file that can't be played is refused at once by every list that
-# offers it, and the game answers on: the real program under Xvfb, with
-# such a file as the first map of the map list, the castle and race tabs and
-# a campaign. Two kinds, a run each: a level of one block more than a level
-# may hold, and a FIFO in the level's place (whose open would wait for a
-# writer for ever). With the FIFOs, the map list's second map has a FIFO as
-# its ghost, the race map's preview and another campaign's description are
-# FIFOs too, and a map's name is too long for the map list.
+# offers it, with one line on standard error saying why, and the game
+# answers on: the real program under Xvfb, with such a file as the first map
+# of the map list, the castle and race tabs, a campaign and the editor's
+# load dialog. Three kinds, a run each: a level of one block more than a
+# level may hold, a FIFO in the level's place (whose open would wait for a
+# writer for ever), and an empty file. With the FIFOs, the map list's second
+# map has a FIFO as its ghost, the race map's preview and another campaign's
+# description are FIFOs too, and a map's name is too long for the map list.
 #
 #   bash test_unplayable_levels.sh <vantrel binary> <data dir> <artefacts dir>
 #
@@ -15,7 +16,8 @@
 # and Escape leaves it; the two-player modes, Return on the bad castle and
 # race maps (back on the mode selection, which still answers); the
 # campaign's level list, Return on the bad level (the list stays; a skip
-# still works); quit.
+# still works); the editor, Return on the bad level in its load dialog (the
+# editor stays empty); quit.
 set -u
 
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +56,19 @@ make_fifo() {
     cp "$WORK/game/maps/01-first-flight.slv" "$WORK/game/maps/$LONG_NAME"
 }
 
+# A text of the program's output said exactly once. (A line may follow a
+# message without a line break, such as the missing multiplayer.ini's.)
+said_once() {
+    local said
+    said=$(grep -cF "$1" "$WORK/game/log.txt")
+    [ "$said" -eq 1 ] || fail "\"$1\" was said $said times, not once"
+}
+
+make_empty() {
+    local bad
+    for bad in "${BAD_LEVELS[@]}"; do : >"$WORK/game/maps/$bad"; done
+}
+
 # Return on a screen whose first row is the bad level: it must come back to
 # (or stay on) a screen like $1, and the key $2 must still change it.
 refused_and_answering() {
@@ -67,7 +82,7 @@ refused_and_answering() {
     settle
 }
 
-for KIND in huge fifo; do
+for KIND in huge fifo empty; do
     new_game_dir
     "make_$KIND"
     launch_game
@@ -106,17 +121,40 @@ for KIND in huge fifo; do
     key Escape
     settle >/dev/null || exit 1
     key Escape
-    settle >/dev/null || exit 1
+    menu=$(settle) || exit 1
+
+    # The editor, three entries on from the campaigns; its load button.
+    for i in 1 2 3; do menu=$(press Right) || fail "Right did not turn the carousel"; done
+    editor=$(press Return) || fail "Return on the editor entry changed nothing"
+    keep "$editor" "${KIND}_level_editor"
+    xdotool mousemove "$((X + 1000))" "$((Y + 170))" click 1
+    dialog=$(changed_from "$editor") || fail "the load button opened no dialog"
+    dialog=$(settle) || exit 1
+    keep "$dialog" "${KIND}_level_editor_load_dialog"
+    key Return
+    shot=$(like "$editor") || fail "Return on the $KIND level in the load dialog did not come back to the empty editor"
+    keep "$shot" "${KIND}_level_editor_refused"
+    key Escape
+    like "$menu" >/dev/null || fail "Escape in the editor did not return to the menu"
     quit_from_menu
     grep -q "Level not found" "$WORK/game/log.txt" && fail "a refused level was reported as missing"
-done
 
-# Each FIFO said once, and the long name.
-for fifo in "${FIFOS[@]}"; do
-    said=$(grep -cF "Error: maps/$fifo can't be read (a FIFO, not a regular file)" "$WORK/game/log.txt")
-    [ "$said" -eq 1 ] || fail "the FIFO maps/$fifo was reported $said times, not once"
+    if [ "$KIND" = fifo ]; then
+        # Each FIFO said once, and the long name.
+        for fifo in "${FIFOS[@]}"; do
+            said=$(grep -cF "Error: maps/$fifo can't be read (a FIFO, not a regular file)" "$WORK/game/log.txt")
+            [ "$said" -eq 1 ] || fail "the FIFO maps/$fifo was reported $said times, not once"
+        done
+        said=$(grep -cF "Error: maps/$LONG_NAME is not listed: its name is longer than 63 characters." \
+            "$WORK/game/log.txt")
+        [ "$said" -eq 1 ] || fail "the map with a long name was reported $said times, not once"
+    else
+        # Each refusal said once, with the file and the reason: the four
+        # lists, and the editor's load of the map list's level.
+        [ "$KIND" = huge ] && why="it holds more than $BOUND blocks" || why="it is empty"
+        for bad in "${BAD_LEVELS[@]}"; do said_once "Error: maps/$bad can't be played: $why."; done
+        said_once "/${BAD_LEVELS[0]} can't be loaded: $why."
+    fi
+    grep "^Error:" "$WORK/game/log.txt"
 done
-said=$(grep -cF "Error: maps/$LONG_NAME is not listed: its name is longer than 63 characters." "$WORK/game/log.txt")
-[ "$said" -eq 1 ] || fail "the map with a long name was reported $said times, not once"
-grep "^Error:" "$WORK/game/log.txt"
 echo "PASS"

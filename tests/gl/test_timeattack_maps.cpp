@@ -70,6 +70,7 @@ TEST(ShippedMapNames, FollowTheRules) {
         EXPECT_LT(m.size(), 64u) << m;
         char ghost[128];
         ASSERT_TRUE(ghostPathFor(("maps/" + m).c_str(), ghost, sizeof ghost)) << m;
+        EXPECT_EQ(ghost, "maps/" + stem(m) + ".gho") << m << " has moved its ghost";  // as stored so far
         EXPECT_TRUE(ghosts.insert(ghost).second) << m << " shares its ghost file";
     }
 }

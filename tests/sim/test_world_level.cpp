@@ -44,32 +44,80 @@ struct FileCase {
     int result;
     int count;
     MedalTimes medals;
+    const char* reason;  // of a refusal, as standard error gives it
 };
 
 class LevelFileTest : public EmptyDirTest {};
 
 TEST_F(LevelFileTest, ByteLayoutFixtures) {
     const std::vector<int32_t> r0 = record(3, 100), r1 = record(9, 200), r2 = record(1, 300);
+    std::vector<int32_t> far = record(0, 0);
+    far[2] = LevelCoordinateLimit + 1;  // its y
     const FileCase cases[] = {
         {"header form",
          ints(join({{-1, 65000, 70000, 80000, 2}, r0, r1})),
          true,
          LevelReadOk,
          2,
-         {65000, 70000, 80000}},
-        {"count first (3)", ints(join({{3}, r0, r1, r2})), true, LevelReadOk, 3, {0, 0, 0}},
-        {"count -7 in the header", ints(join({{-1, 1, 2, 3, -7}, r0})), true, LevelReadMalformed, 0, {}},
-        {"count -7 first", ints(join({{-7}, r0})), true, LevelReadMalformed, 0, {}},
-        {"count 5, 2 records", ints(join({{-1, 1, 2, 3, 5}, r0, r1})), true, LevelReadMalformed, 0, {}},
-        {"count 5 first, 2 records", ints(join({{5}, r0, r1})), true, LevelReadMalformed, 0, {}},
-        {"record cut short", ints(join({{-1, 1, 2, 3, 1}})) + ints(r0).substr(0, 60), true, LevelReadMalformed, 0, {}},
-        {"huge count", ints(join({{-1, 1, 2, 3, 0x7fffffff}, r0})), true, LevelReadMalformed, 0, {}},
-        {"empty file", "", true, LevelReadMalformed, 0, {}},
-        {"three bytes", std::string("\x01\x00\x00", 3), true, LevelReadMalformed, 0, {}},
-        {"header cut short", ints({-1, 1, 2}), true, LevelReadMalformed, 0, {}},
-        {"count 0 for play", ints({-1, 1, 2, 3, 0}), true, LevelReadEmpty, 0, {}},
-        {"count 0 in the editor", ints({-1, 1, 2, 3, 0}), false, LevelReadOk, 0, {1, 2, 3}},
-        {"bytes after the records", ints(join({{1}, r0, {77, 78}})), true, LevelReadOk, 1, {0, 0, 0}},
+         {65000, 70000, 80000},
+         ""},
+        {"count first (3)", ints(join({{3}, r0, r1, r2})), true, LevelReadOk, 3, {0, 0, 0}, ""},
+        {"count -7 in the header",
+         ints(join({{-1, 1, 2, 3, -7}, r0})),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "its count of blocks is negative"},
+        {"count -7 first", ints(join({{-7}, r0})), true, LevelReadMalformed, 0, {}, "its count of blocks is negative"},
+        {"count 5, 2 records",
+         ints(join({{-1, 1, 2, 3, 5}, r0, r1})),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "it is too short for its 5 blocks"},
+        {"count 5 first, 2 records",
+         ints(join({{5}, r0, r1})),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "it is too short for its 5 blocks"},
+        {"record cut short",
+         ints(join({{-1, 1, 2, 3, 1}})) + ints(r0).substr(0, 60),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "it is too short for its 1 block"},
+        {"huge count",
+         ints(join({{-1, 1, 2, 3, 0x7fffffff}, r0})),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "it holds more than 32768 blocks"},
+        {"empty file", "", true, LevelReadMalformed, 0, {}, "it is empty"},
+        {"empty file in the editor", "", false, LevelReadMalformed, 0, {}, "it is empty"},
+        {"three bytes",
+         std::string("\x01\x00\x00", 3),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "it is too short for its header"},
+        {"header cut short", ints({-1, 1, 2}), true, LevelReadMalformed, 0, {}, "it is too short for its header"},
+        {"a block beyond 2^29",
+         ints(join({{2}, r0, far})),
+         true,
+         LevelReadMalformed,
+         0,
+         {},
+         "a position, size, tile count or end point lies beyond 2^29"},
+        {"count 0 for play", ints({-1, 1, 2, 3, 0}), true, LevelReadEmpty, 0, {}, "it holds no block"},
+        {"count 0 in the editor", ints({-1, 1, 2, 3, 0}), false, LevelReadOk, 0, {1, 2, 3}, ""},
+        {"bytes after the records", ints(join({{1}, r0, {77, 78}})), true, LevelReadOk, 1, {0, 0, 0}, ""},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,13 +127,18 @@ TEST_F(LevelFileTest, ByteLayoutFixtures) {
         MedalTimes medals{-5, -5, -5};
         LevelReadOptions options;
         options.forPlay = c.forPlay;
+        testing::internal::CaptureStderr();
         int result = readLevelFile("level.slv", &slots, &count, &medals, options);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, c.result);
         if (result != LevelReadOk) {
+            EXPECT_EQ(said, std::string("Error: level.slv can't be ") + (c.forPlay ? "played: " : "loaded: ") +
+                                c.reason + ".\n");
             EXPECT_EQ(slots, nullptr);
             EXPECT_EQ(count, -99);
             continue;
         }
+        EXPECT_EQ(said, "");
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(medals.goldMs, c.medals.goldMs);
         EXPECT_EQ(medals.silverMs, c.medals.silverMs);
@@ -94,7 +147,9 @@ TEST_F(LevelFileTest, ByteLayoutFixtures) {
     }
     LevelObject* slots = nullptr;
     int count = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(readLevelFile("missing.slv", &slots, &count, nullptr), LevelReadMissing);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Level not found.");
 }
 
 // Files far larger than their records, made sparse so that they take no room:

@@ -384,11 +384,12 @@ TEST_F(CampaignLevels, ReturnLoadsTheLevelEscapeGoesBack) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Level not found.");
     EXPECT_EQ(currentScreen, &list);
     EXPECT_EQ(player.objectCount, 2);  // the previous level stays
-    // A level without blocks is not played either, and says nothing.
+    // A level without blocks is not played either, and says why.
     vt::writeFile(folder() + "s-01.slv", le32(0));
     testing::internal::CaptureStderr();
     press(SDLK_RETURN);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: " + folder() + "s-01.slv can't be played: it holds no block.\n");
     EXPECT_EQ(currentScreen, &list);
     screens[ScreenSinglePlCSel] = &campaigns;
     press(SDLK_ESCAPE);

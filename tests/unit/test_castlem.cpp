@@ -851,13 +851,14 @@ TEST_F(CastleTest, AMapThatCannotBePlayedSendsBackToTheModeSelection) {
     struct Case {
         const char* map;
         std::string bytes;  // empty: written before, removed after the list was made
+        const char* said;   // on standard error: the reason, or all of it
     };
-    const Case cases[] = {{"ca-empty.slv", std::string("\0\0\0\0", 4)},
-                          {"ca-short.slv", std::string("\x05\0\0\0", 4)},
-                          {"ca-over.slv", vt::laneLevelBytes(MaxLevelBlocks + 1)},
-                          {"ca-gone.slv", ""},
-                          {"ca-huge.slv", "keep"},
-                          {"ca-far.slv", "keep"}};
+    const Case cases[] = {{"ca-empty.slv", std::string("\0\0\0\0", 4), "it holds no block"},
+                          {"ca-short.slv", std::string("\x05\0\0\0", 4), "it is too short for its 5 blocks"},
+                          {"ca-over.slv", vt::laneLevelBytes(MaxLevelBlocks + 1), "it holds more than 32768 blocks"},
+                          {"ca-gone.slv", "", "Level not found."},
+                          {"ca-huge.slv", "keep", "a castle map holds at most 4096 blocks"},
+                          {"ca-far.slv", "keep", "its turned half would reach beyond 2^29"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         start();
@@ -872,7 +873,10 @@ TEST_F(CastleTest, AMapThatCannotBePlayedSendsBackToTheModeSelection) {
         ASSERT_STREQ(selection.selectedCastleMap(), c.map);
         if (c.bytes.empty()) std::remove(path.c_str());
         selection.entered = 0;
+        testing::internal::CaptureStderr();
         castle.enter();
+        const std::string why = c.bytes.empty() ? c.said : "Error: " + path + " can't be played: " + c.said + ".\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), why);
         EXPECT_EQ(currentScreen, &selection);
         EXPECT_EQ(selection.entered, 1);
         EXPECT_FALSE(castle.hasLevel());

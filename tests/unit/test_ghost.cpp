@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "singleplayer/ghost.h"
@@ -40,61 +41,78 @@ protected:
 };
 }  // namespace
 
-TEST_F(Ghosts, PathRule) {
+TEST_F(Ghosts, EveryListedNameHasAGhostOfItsOwnThatNoListShows) {
     struct Case {
         const char* level;
         const char* ghost;
     };
-    // One dot: the name up to it, as ever (the stored ghosts of the shipped
-    // maps). More: every ".slv" becomes ".gho" and the rest stays, so that
-    // names that differ keep apart and no list shows the ghost as a map; a
-    // name without ".slv" has its last extension replaced.
-    const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"},
-                          {"maps/ra-hills.slvbak", "maps/ra-hills.gho"},
-                          {"maps/a.b.slv", "maps/a.b.gho"},
-                          {"maps/a.c.slv", "maps/a.c.gho"},
-                          {"maps/ra-loop.slv.bak", "maps/ra-loop.gho.bak"},
-                          {"maps/loop.slv.v1", "maps/loop.gho.v1"},
-                          {"maps/loop.slv.v2", "maps/loop.gho.v2"},
-                          {"maps/x.slv.slv", "maps/x.gho.gho"},
-                          {"maps/a.b.c", "maps/a.b.gho"},
-                          {"./maps/jump.slv", "./maps/jump.gho"}};
+    // Every ".slv" becomes ".gho", the rest stays; a ".gho" the name holds
+    // already is written "#gho" and a '#' "##", or the names of the last
+    // four would meet in two ghosts.
+    const Case cases[] = {{"maps/jump.slv", "maps/jump.gho"},      {"maps/zz.slv", "maps/zz.gho"},
+                          {"maps/zz.slv~", "maps/zz.gho~"},        {"maps/zz.slv2", "maps/zz.gho2"},
+                          {"maps/zz.slvbak", "maps/zz.ghobak"},    {"maps/ra-hills.slvbak", "maps/ra-hills.ghobak"},
+                          {"maps/zz.slv.bak", "maps/zz.gho.bak"},  {"maps/a.b.slv", "maps/a.b.gho"},
+                          {"maps/a.c.slv", "maps/a.c.gho"},        {"maps/zz.slv.slv", "maps/zz.gho.gho"},
+                          {"maps/zz.gho.slv", "maps/zz#gho.gho"},  {"maps/zz.slv.gho", "maps/zz.gho#gho"},
+                          {"maps/zz#gho.slv", "maps/zz##gho.gho"}, {"./maps/jump.slv", "./maps/jump.gho"}};
+    std::set<std::string> ghosts;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string name = std::string(c.level).substr(std::string(c.level).find_last_of('/') + 1);
+        ASSERT_TRUE(isTimeAttackMap(name.c_str()));  // the map list shows it
         char out[128];
-        ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out)) << c.level;
+        ASSERT_TRUE(ghostPathFor(c.level, out, sizeof out));
         EXPECT_STREQ(out, c.ghost);
-        EXPECT_FALSE(isTimeAttackMap(out)) << out;
+        EXPECT_EQ(std::strstr(out, ".slv"), nullptr);  // no list takes it for a level
+        EXPECT_TRUE(ghosts.insert(out).second) << "shares its ghost";
     }
+    // Without ".slv" in the file name there is no ghost: it would be the
+    // file itself, or share one.
     char out[128];
     EXPECT_FALSE(ghostPathFor("maps/noextension", out, sizeof out));
-    EXPECT_FALSE(ghostPathFor("ma.ps/noextension", out, sizeof out));
+    EXPECT_FALSE(ghostPathFor("maps.slv/noextension", out, sizeof out));
+    EXPECT_FALSE(ghostPathFor("maps/a.b.c", out, sizeof out));
+    EXPECT_STREQ(out, "");
     char tiny[8];
     EXPECT_FALSE(ghostPathFor("maps/jump.slv", tiny, sizeof tiny));
 }
 
-TEST_F(Ghosts, MapsThatAgreeUpToTheirLastDotKeepTheirOwnGhosts) {
-    vt::writeFile("maps/a.b.slv", "x");
-    vt::writeFile("maps/a.c.slv", "x");
-    ASSERT_EQ(scanMaps(), 2);
-    // A record run on each: a.b.slv along x, a.c.slv along z.
-    for (int map : {0, 1}) {
-        selectedMap = map;
-        restartGhostRecording();
-        step(true, 0, 150, 0);
-        for (int s = 1; s <= 12; ++s) step(false, map == 0 ? 10 * s : 0, 150, map == 1 ? 10 * s : 0);
-        ASSERT_TRUE(saveGhost());
+TEST_F(Ghosts, TwoMapsOfOneStemKeepTheirOwnGhosts) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    // Two maps that agree up to their last dot, and a map with its backup.
+    const Case cases[] = {{"a.b.slv", "a.c.slv"}, {"zz.slv", "zz.slv~"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        ASSERT_EQ(vt::run("rm -rf maps && mkdir maps"), 0);
+        vt::writeFile(std::string("maps/") + c.first, "x");
+        vt::writeFile(std::string("maps/") + c.second, "x");
+        ASSERT_EQ(scanMaps(), 2);
+        const std::string levels[] = {std::string("maps/") + c.first, std::string("maps/") + c.second};
+        // A record run on each: the first along x, the second along z; the
+        // second has no ghost before its own record.
+        for (int map : {0, 1}) {
+            selectedMap = map;
+            ASSERT_STREQ(mapRecords[map].name, map == 0 ? c.first : c.second);
+            loadGhost(levels[map].c_str());
+            EXPECT_FALSE(ghostLoaded);
+            restartGhostRecording();
+            step(true, 0, 150, 0);
+            for (int s = 1; s <= 12; ++s) step(false, map == 0 ? 10 * s : 0, 150, map == 1 ? 10 * s : 0);
+            ASSERT_TRUE(saveGhost());
+        }
+        EXPECT_EQ(scanMaps(), 2);  // the ghosts are no maps
+        for (int map : {0, 1}) {
+            loadGhost(levels[map].c_str());
+            ASSERT_TRUE(ghostLoaded);
+            ASSERT_EQ(ghostCount, 3);
+            EXPECT_EQ(ghostSamples[2].x, map == 0 ? 120 : 0);
+            EXPECT_EQ(ghostSamples[2].z, map == 0 ? 0 : 120);
+        }
     }
-    EXPECT_EQ(scanMaps(), 2);  // the ghosts are no maps
-    for (const char* level : {"maps/a.b.slv", "maps/a.c.slv"}) {
-        SCOPED_TRACE(level);
-        loadGhost(level);
-        ASSERT_TRUE(ghostLoaded);
-        ASSERT_EQ(ghostCount, 3);
-        const bool alongX = std::string(level) == "maps/a.b.slv";
-        EXPECT_EQ(ghostSamples[2].x, alongX ? 120 : 0);
-        EXPECT_EQ(ghostSamples[2].z, alongX ? 0 : 120);
-    }
-    EXPECT_FALSE(vt::fileExists("maps/a.gho"));
 }
 
 TEST_F(Ghosts, HundredStepRunSavesSeventeenSamples) {

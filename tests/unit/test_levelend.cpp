@@ -10,6 +10,7 @@
 #include "singleplayer/mapsel.h"
 #include "singleplayer/records.h"
 #include "singleplayer/timeattack.h"
+#include "support/file_bytes.h"
 #include "support/testdir.h"
 #include "support/unreadable_files.h"
 
@@ -184,6 +185,103 @@ TEST_F(ResultScreen, ARecordThatIsNotStoredKeepsTheOldGhost) {
         ASSERT_EQ(vt::run("rm -rf highscore.hsc '~highscore_hsc.tmp'"), 0);
         screens[ScreenMapSel]->enter();
     }
+}
+
+TEST_F(ResultScreen, ARecordThatCantBeSavedStaysInForceUntilASaveWorks) {
+    const std::string oldGhost = std::string("\x01\0\0\0", 4) + std::string(12, '\x07');
+    auto recordOn = [&](int map, uint32_t ms, SDLKey name, Uint16 letter, SDLKey leave) {
+        selectedMap = map;
+        currentScreen = end;
+        restartGhostRecording();
+        ghostIndex = 1;
+        ghostRecording[0] = {1, 2, 3};
+        ghostRecording[1] = {4, 5, static_cast<int32_t>(ms)};
+        finish(true, ms);
+        send(name, letter);
+        send(leave);
+    };
+    for (const vt::FailedSave& c : vt::failedSaves("highscore.hsc")) {
+        SCOPED_TRACE(c.what);
+        // A record of a.slv in the file, an old ghost of b.slv beside it.
+        ASSERT_EQ(vt::run("rm -rf highscore.hsc maps/*.gho"), 0);
+        freeMapRecords();
+        screens[ScreenMapSel]->enter();
+        recordOn(0, 50000, SDLK_a, 'A', SDLK_RETURN);
+        ASSERT_TRUE(vt::fileExists("maps/a.gho"));
+        vt::writeFile("maps/b.gho", oldGhost);
+        ASSERT_EQ(vt::run(c.make), 0);
+        const std::string kept = vt::readFile("highscore.hsc");
+        testing::internal::CaptureStderr();
+        screens[ScreenMapSel]->enter();  // the folder in the file's place is found here
+        testing::internal::GetCapturedStderr();
+
+        // A record of b.slv that can't be saved: said once, and the map list
+        // shows it on every entry, with its run's ghost to play against.
+        testing::internal::CaptureStderr();
+        recordOn(1, 35000, SDLK_b, 'B', SDLK_ESCAPE);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: highscore.hsc was not saved: " + c.said + "; the file is as it was.\n");
+        EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
+        for (int entry = 0; entry < 2; ++entry) {
+            if (entry > 0) screens[ScreenMapSel]->enter();
+            EXPECT_EQ(mapRecords[1].recordTimeMs, 35000u);
+            EXPECT_STREQ(mapRecords[1].holder, "B");
+            EXPECT_EQ(mapRecords[1].medal, 1);
+            loadGhost("maps/b.slv");
+            ASSERT_TRUE(ghostLoaded);
+            ASSERT_EQ(ghostCount, 2);
+            EXPECT_EQ(ghostSamples[1].z, 35000);
+        }
+        // The files as they were: the old ghost stays with the old record.
+        EXPECT_EQ(vt::readFile("maps/b.gho"), oldGhost);
+        EXPECT_EQ(vt::readFile("highscore.hsc"), kept);
+
+        // Once a save works, it stores the held record and its ghost too.
+        ASSERT_EQ(vt::run(c.undo), 0);
+        testing::internal::CaptureStderr();
+        screens[ScreenMapSel]->enter();
+        recordOn(0, 20000, SDLK_c, 'C', SDLK_RETURN);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        freeMapRecords();  // the run ends: only the files are left
+        scanMaps();
+        loadRecords();
+        EXPECT_EQ(mapRecords[0].recordTimeMs, 20000u);
+        EXPECT_EQ(mapRecords[1].recordTimeMs, 35000u);
+        EXPECT_STREQ(mapRecords[1].holder, "B");
+        EXPECT_EQ(mapRecords[1].medal, 1);
+        for (const char* level : {"maps/a.slv", "maps/b.slv"}) {
+            loadGhost(level);
+            ASSERT_TRUE(ghostLoaded) << level;
+            ASSERT_EQ(ghostCount, 2) << level;
+            EXPECT_EQ(ghostSamples[1].z, std::string(level) == "maps/a.slv" ? 20000 : 35000) << level;
+        }
+    }
+}
+
+TEST_F(ResultScreen, AHeldRecordGivesWayToAFasterOneInTheFile) {
+    const vt::FailedSave readOnly = vt::failedSaves("highscore.hsc")[0];
+    const std::string fileGhost = vt::le32(1) + std::string(12, '\x07');
+    vt::writeFile("highscore.hsc", vt::le32(0));
+    vt::writeFile("maps/b.gho", fileGhost);
+    ASSERT_EQ(vt::run(readOnly.make), 0);
+    finish(true, 35000);
+    testing::internal::CaptureStderr();
+    send(SDLK_RETURN);
+    testing::internal::GetCapturedStderr();
+    // Meanwhile another hand wrote a faster record of b.slv, with its ghost:
+    // the list shows that one, and a save keeps it.
+    ASSERT_EQ(vt::run(readOnly.undo), 0);
+    vt::writeFile("highscore.hsc", vt::le32(1) + vt::storedRecord("b.slv", 10, 30000, -1, "Fast"));
+    screens[ScreenMapSel]->enter();
+    EXPECT_EQ(mapRecords[1].recordTimeMs, 30000u);
+    EXPECT_STREQ(mapRecords[1].holder, "Fast");
+    loadGhost("maps/b.slv");
+    ASSERT_TRUE(ghostLoaded);
+    EXPECT_EQ(ghostSamples[0].x, 0x07070707);
+    ASSERT_TRUE(saveRecords());
+    EXPECT_EQ(vt::readFile("maps/b.gho"), fileGhost);
+    loadRecords();
+    EXPECT_EQ(mapRecords[1].recordTimeMs, 30000u);
 }
 
 TEST_F(ResultScreen, EnterClearsTheName) {

@@ -118,7 +118,9 @@ TEST_F(SingleTest, LoadKeepsThePreviousLevelOnAFailure) {
     EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-empty.slv"), -1);
     vt::writeFile("maps/testcamp/s-0-huge.slv", vt::laneLevelBytes(MaxLevelBlocks + 1));
     EXPECT_EQ(mode->loadLevel("maps/testcamp/s-0-huge.slv"), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: maps/testcamp/s-0-empty.slv can't be played: it holds no block.\n"
+              "Error: maps/testcamp/s-0-huge.slv can't be played: it holds more than 32768 blocks.\n");
     EXPECT_EQ(mode->levelObjects, before);
     EXPECT_EQ(mode->objectCount, 4);
     // The medal header is read and dropped: the blocks come right.

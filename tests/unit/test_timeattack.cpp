@@ -381,15 +381,16 @@ TEST_F(TimeAttackTest, MapListReturnSwitchesOnlyAfterALoad) {
     press(SDLK_RETURN);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Level not found.");
     EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
-    // A map of more blocks than a level may hold is refused like one that
-    // can't be read, before anything is made of it.
+    // A map of more blocks than a level may hold is refused, with its
+    // reason, before anything is made of it.
     vt::writeFile("maps/huge.slv", vt::laneLevelBytes(MaxLevelBlocks + 1));
     screens[ScreenMapSel]->enter();
     for (int i = 0; i < mapCount; ++i)
         if (std::strcmp(mapRecords[i].name, "huge.slv") == 0) selectedMap = i;
     ::testing::internal::CaptureStderr();
     press(SDLK_RETURN);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: maps/huge.slv can't be played: it holds more than 32768 blocks.\n");
     EXPECT_EQ(currentScreen, screens[ScreenMapSel]);
     selectedMap = 0;
     press(SDLK_RETURN);
