@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/gl_window.h"
@@ -27,6 +28,13 @@ int pinLibrary(dl_phdr_info* info, size_t, void*) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The second process of the time attack's end-to-end run is one of its
+    // steps, not a test of its own: it runs only when that run starts it.
+    if (!std::getenv("VANTREL_E2E_DIR")) {
+        std::string filter = ::testing::GTEST_FLAG(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        ::testing::GTEST_FLAG(filter) = filter + "TimeAttackEndToEndSecond.*";
+    }
     vt::ensureGLWindow(1024, 768);
     int result = RUN_ALL_TESTS();
     dl_iterate_phdr(pinLibrary, nullptr);

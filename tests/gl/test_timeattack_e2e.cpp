@@ -131,13 +131,16 @@ TEST_F(TimeAttackEndToEnd, PlayTypeANameAndFindItAgainInAFreshProcess) {
                           "' VANTREL_E2E_TIME=" + std::to_string(run.totalMs) + " '" + self +
                           "' --gtest_filter=TimeAttackEndToEndSecond.* > '" + dir + "/second.log' 2>&1";
     int status = vt::run(command);
-    EXPECT_EQ(status, 0) << vt::readFile(dir + "/second.log");
+    const std::string log = vt::readFile(dir + "/second.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("[  PASSED  ] 1 test."), std::string::npos) << log;
 }
 
-// The second process: run only from the test above.
+// The second process: run only from the test above (main leaves it out of
+// every other run).
 TEST(TimeAttackEndToEndSecond, RecordHolderAndGhostAreBack) {
     const char* folder = std::getenv("VANTREL_E2E_DIR");
-    if (!folder) GTEST_SKIP() << "started by TimeAttackEndToEnd only";
+    ASSERT_NE(folder, nullptr) << "started by TimeAttackEndToEnd only";
     ASSERT_EQ(chdir(folder), 0);
     startGame();
     frame();
