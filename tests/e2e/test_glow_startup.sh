@@ -21,12 +21,15 @@ artefacts=$3
 mkdir -p "$artefacts"
 artefacts=$(realpath "$artefacts")
 
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
+  under_x_server bash "$0" "$@"
+  exit $?
 fi
 
 # The longest any single wait may take, in seconds.
 limit=60
+wait_for_display "$limit" || { echo "FAIL: the X display $DISPLAY did not answer within $limit s"; exit 1; }
 
 # In a sanitizer build the GL driver's own leaks must not hide the program's
 # exit status (the start-up and play-path scripts judge leaks).
@@ -60,22 +63,13 @@ write_settings() { settings_file 1024 768 1 0 0 "$1" "${2:-3}" "${3:-256}" "${4:
 # ends it with Escape (the title menu quits on it) or, failing that, kills it.
 # Sets: out (its standard output), alive (1 when it was still running after
 # start-up), quit (1 when Escape ended it).
-run_game() {
-  # A display lost to a busy machine says nothing about the game: try again
-  # once the display answers.
-  for _ in 1 2 3; do
-    run_game_once "$1"
-    grep -q "Couldn't open X11 display" out.txt || break
-    for _ in $(seq 1 $((limit * 10))); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-  done
-}
 
 # Whether a picture shows more than black.
 drawn() {
   awk -v m="$(convert "$1" -colorspace Gray -format "%[fx:maxima]" info: 2>/dev/null)" 'BEGIN { exit !(m >= 0.05) }'
 }
 
-run_game_once() {
+run_game() {
   local shot=$1
   rm -f out.txt
   SDL_AUDIODRIVER=dummy "$binary" > out.txt 2> err.txt &

@@ -2,7 +2,8 @@
 # Start-up and shut-down of the real program, each case in a fresh copy of
 # the data folder:
 #   bash test_startup.sh <vantrel binary> <data dir> <artefacts dir>
-# Needs an X display (runs itself under xvfb-run when there is none).
+# Needs an X display (runs itself under a new Xvfb, xserver.sh, when there is
+# none).
 set -u
 
 game=$(readlink -f "$1")
@@ -11,8 +12,10 @@ artefacts=$3
 mkdir -p "$artefacts"
 artefacts=$(readlink -f "$artefacts")
 
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
+  under_x_server bash "$0" "$@"
+  exit $?
 fi
 
 if [ ! -f "$data/gfx/titles.png" ] || [ ! -d "$data/sounds" ]; then
@@ -31,22 +34,10 @@ pids=()
 # condition, and the limits are generous so that a busy machine passes too.
 limit=60
 
-# An Xvfb without -noreset resets itself whenever its last client leaves, and
-# refuses connections meanwhile: one idle client stays connected for the whole
-# run. It prints the root window's properties once it is connected.
-keeper_out=$(mktemp /tmp/vantrel-e2e-keeper-XXXXXX)
-xprop -root -spy >"$keeper_out" 2>&1 &
-keeper=$!
-for _ in $(seq 1 $((limit * 10))); do
-  [ -s "$keeper_out" ] && break
-  kill -0 "$keeper" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_display "$limit" || { echo "FAIL: the X display $DISPLAY did not answer within $limit s"; exit 1; }
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  kill "$keeper" 2>/dev/null
-  rm -f "$keeper_out"
   for d in "${dirs[@]}"; do rm -rf "$d"; done
 }
 trap cleanup EXIT
