@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/gamestate.h"
@@ -360,9 +361,10 @@ int CastleM::loadMap(const char* name) {
     options.slotsPerRecord = 2;
     if (readLevelFile(path, &slots, &count, nullptr, options) != LevelReadOk) return -1;
     if (!mirrorCastleHalf(slots, count)) {
-        reportUnusableLevel(path, true,
-                            count > MaxCastleHalf ? "a castle map holds at most 4096 blocks"
-                                                  : "its turned half would reach beyond 2^29");
+        const std::string why = count > MaxCastleHalf
+                                    ? "a castle map holds at most " + std::to_string(MaxCastleHalf) + " blocks"
+                                    : "its turned half would reach beyond 2^29";
+        reportUnusableLevel(path, true, why.c_str());
         // Only the read half is there: free exactly that.
         freeLevelPointers(slots, 2 * count);
         return -1;
