@@ -22,6 +22,27 @@ inline SDL_Event keyEvent(bool down, int sym, Uint16 unicode = 0) {
 
 inline SDL_Event keyDown(int sym, Uint16 unicode = 0) { return keyEvent(true, sym, unicode); }
 
+// SDL's keyboard state as a real key down or up leaves it (what a screen
+// reads back from the console), and every key released.
+inline void keyboardHolds(int sym, bool down) { SDL_GetKeyState(nullptr)[sym] = down ? 1 : 0; }
+inline void releaseKeyboard() {
+    int count = 0;
+    Uint8* held = SDL_GetKeyState(&count);
+    std::memset(held, 0, static_cast<size_t>(count));
+}
+
+// Tab opens the console over screen, ten frames pass under it, and Tab
+// closes it again: true when it opened and screen is current again.
+inline bool visitConsole(Gamestate& screen) {
+    SDL_Event tab = keyDown(SDLK_TAB);
+    currentScreen = &screen;
+    screen.handleEvent(tab, tab.key.keysym);
+    if (currentScreen != screens[ScreenConsole] || currentScreen == &screen) return false;
+    for (int i = 0; i < 10; ++i) currentScreen->update(22);
+    currentScreen->handleEvent(tab, tab.key.keysym);
+    return currentScreen == &screen;
+}
+
 // Counts how often it is entered and does nothing else.
 struct StandInScreen : Gamestate {
     int entered = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/settings.h"
 #include "engine/soundids.h"
 #include "support/events.h"
@@ -38,11 +39,13 @@ struct CastleScreens {
     vt::StandInScreens standIns;
     Selection selection;
     CastleM castle;
+    Console console;
     CastleScreens() {
         setDefaultSettings();
         settings[SetSounds] = 0;
         screens[ScreenModeSelM] = &selection;
         screens[ScreenCastleM] = &castle;
+        screens[ScreenConsole] = &console;
     }
 };
 
@@ -76,6 +79,10 @@ protected:
         writeMap("ca-test.slv", testHalf);
         vt::writeFile(MultiplayerIniFile, iniText(5, 1, 8));
     }
+    void TearDown() override {
+        vt::releaseKeyboard();
+        EmptyDirTest::TearDown();
+    }
     // Selects the castle map by name and enters the castle attack as Return
     // does.
     void start(const std::string& map = "ca-test.slv") {
@@ -86,7 +93,9 @@ protected:
         currentScreen = &castle;
         castle.enter();
     }
+    // A key as the keyboard and the castle attack see it.
     void key(bool down, int sym) {
+        vt::keyboardHolds(sym, down);
         SDL_Event e = vt::keyEvent(down, sym);
         castle.handleEvent(e, e.key.keysym);
     }
@@ -408,27 +417,21 @@ TEST_F(CastleTest, TheRulesStepTurnsBothViews) {
 
 // The rules between the crafts at every frame rate: over the same game time,
 // each frame plan gives what frames of 22 ms (one frame one step) give, step
-// for step: the rules act once for each step the crafts take. (Frames of
-// more than 21 ms bring fewer steps into the same time, so the uneven plan
-// is held to its own steps.)
+// for step: the rules act once for each step the crafts take. Frames of more
+// than 21 ms bring fewer steps into the same time, so such a plan is held to
+// its own steps; a visit to the console changes nothing.
 class CastleFrameRates : public CastleTest {
 protected:
     // Runs the match for ms of game time by a plan and observes after each
     // update; returns the steps craftB took.
     int run(const vt::FramePlan& plan, int ms, const std::function<void()>& observe) {
-        int steps = 0;
-        vt::runFrames(
-            plan, ms,
-            [&](int frame) {
-                const int before = castle.clocks.second + frame;
-                castle.update(frame);
-                if (castle.clocks.second < before) ++steps;
-            },
+        return vt::runFrames(
+            plan, ms, [this](int frame) { castle.update(frame); }, castle.clocks.second,
+            [this] { ASSERT_TRUE(vt::visitConsole(castle)); },
             [&](int) {
                 observe();
                 return true;
             });
-        return steps;
     }
     // A fresh match with both crafts at rest side by side on the floor at z
     // 9000 (b 'apart' in x), the accumulators as a new screen has them.
@@ -445,6 +448,10 @@ TEST_F(CastleFrameRates, ThePushTheBumpAMineAndTheViewsActOnceAStep) {
         int pushHeight, bumps, mineDeaths, mineSteps;
         float viewA, viewB;
         int viewSteps;
+        std::vector<float> all() const {
+            return {float(pushHeight), float(bumps), float(mineDeaths), float(mineSteps), viewA, viewB,
+                    float(viewSteps)};
+        }
     };
     auto play = [this](const vt::FramePlan& plan) {
         Outcome o{};
@@ -488,7 +495,7 @@ TEST_F(CastleFrameRates, ThePushTheBumpAMineAndTheViewsActOnceAStep) {
     for (const vt::FramePlan& plan : plans) {
         SCOPED_TRACE(plan.name);
         const Outcome o = play(plan);
-        if (plan.name != "uneven") {
+        if (!plan.slowFrames()) {
             EXPECT_NEAR(o.mineSteps, reference.mineSteps, 1);
             EXPECT_NEAR(o.viewSteps, reference.viewSteps, 1);
         }
@@ -497,6 +504,9 @@ TEST_F(CastleFrameRates, ThePushTheBumpAMineAndTheViewsActOnceAStep) {
         EXPECT_NEAR(o.mineDeaths, o.mineSteps, 1);
         EXPECT_NEAR(o.viewA, 85 - 1.5f * o.viewSteps, 1.5f);
         EXPECT_NEAR(o.viewB, 85 - 1.5f * o.viewSteps, 1.5f);
+        if (plan.consoleVisit) {
+            EXPECT_EQ(o.all(), play(plan.withoutConsole()).all());
+        }
     }
 }
 
@@ -831,7 +841,7 @@ TEST_F(CastleTest, TheKeysReachBothCraftsAndEscapeLeaves) {
     EXPECT_EQ(b.castle().pushTimer, 5);
     EXPECT_EQ(a.castle().pushTimer, 0);
     key(true, SDLK_TAB);
-    EXPECT_EQ(currentScreen, &standIns[ScreenConsole]);
+    EXPECT_EQ(currentScreen, screens[ScreenConsole]);
     EXPECT_EQ(consoleReturnScreen, &castle);
     currentScreen = &castle;
     selection.entered = 0;

@@ -44,21 +44,16 @@ class ConsoleKeys : public ::testing::Test {
 protected:
     vt::StandInScreens table;
     Console console;
-    Uint8* keyboard = SDL_GetKeyState(nullptr);
 
     void SetUp() override {
         setDefaultSettings();
         settings[SetSounds] = 0;
         screens[ScreenConsole] = &console;
     }
-    void TearDown() override {
-        int count = 0;
-        Uint8* held = SDL_GetKeyState(&count);
-        for (int i = 0; i < count; ++i) held[i] = 0;
-    }
+    void TearDown() override { vt::releaseKeyboard(); }
     // A key as the keyboard and the current screen see it.
     void key(bool down, int sym) {
-        keyboard[sym] = down ? 1 : 0;
+        vt::keyboardHolds(sym, down);
         SDL_Event e = vt::keyEvent(down, sym);
         currentScreen->handleEvent(e, e.key.keysym);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/settings.h"
 #include "engine/soundids.h"
 #include "support/events.h"
@@ -34,11 +35,13 @@ struct RaceScreens {
     vt::StandInScreens standIns;
     Selection selection;
     RaceM race;
+    Console console;
     RaceScreens() {
         setDefaultSettings();
         settings[SetSounds] = 0;
         screens[ScreenModeSelM] = &selection;
         screens[ScreenRaceM] = &race;
+        screens[ScreenConsole] = &console;
     }
 };
 
@@ -60,6 +63,10 @@ protected:
         vt::writeFile(MultiplayerIniFile,
                       "[CASTLE-ATTACK]\nlives = 5\npowerups = 1\ngravity = 8\n\n[RACE]\nlives = 3\ngravity = 8\n\n");
     }
+    void TearDown() override {
+        vt::releaseKeyboard();
+        EmptyDirTest::TearDown();
+    }
     // Selects the race map by name and enters the race as Return does.
     void start(const std::string& map = "ra-test.slv") {
         selection.scanRaceMaps();
@@ -69,7 +76,9 @@ protected:
         currentScreen = &race;
         race.enter();
     }
+    // A key as the keyboard and the race see it.
     void key(bool down, int sym) {
+        vt::keyboardHolds(sym, down);
         SDL_Event e = vt::keyEvent(down, sym);
         race.handleEvent(e, e.key.keysym);
     }
@@ -283,26 +292,28 @@ TEST_F(RaceTest, TheRulesStepBumpsAndTurnsBothViews) {
 
 // The rules between the crafts at every frame rate: over the same game time,
 // each frame plan gives what frames of 22 ms (one frame one step) give, step
-// for step (frames of more than 21 ms bring fewer steps into the same time,
-// so the uneven plan is held to its own steps).
+// for step. Frames of more than 21 ms bring fewer steps into the same time,
+// so such a plan is held to its own steps; a visit to the console changes
+// nothing.
 TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
     struct Outcome {
         int bumps = 0, bumpSteps = 0;
         int endedAt = -1;  // game time of the switch to the result screen
         float viewA = 0, viewB = 0;
         int viewSteps = 0;
+        std::vector<float> all() const {
+            return {float(bumps), float(bumpSteps), float(endedAt), viewA, viewB, float(viewSteps)};
+        }
     };
     auto play = [this](const vt::FramePlan& plan) {
         Outcome o;
-        auto update = [this](int frame) { race.update(frame); };
-        // Counts Player 2's steps.
-        auto stepsOf = [this](int& steps) {
-            return [this, &steps](int frame) {
-                const int before = race.clocks.first + frame;
-                race.update(frame);
-                if (race.clocks.first < before) ++steps;
-            };
+        // Runs by the plan; returns Player 2's steps.
+        auto run = [&](int ms, const std::function<bool(int)>& observe) {
+            return vt::runFrames(
+                plan, ms, [this](int frame) { race.update(frame); }, race.clocks.first,
+                [this] { ASSERT_TRUE(vt::visitConsole(race)); }, observe);
         };
+        auto always = [](int) { return true; };
         // Player 2 steers into Player 1 for 1100 ms: they meet again each
         // step, and each meeting is one bump, which parts them.
         race.clocks = TwoCraftClocks();
@@ -310,7 +321,7 @@ TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
         race.craftB.x = race.craftA.x + 300;
         race.rulesA.sounds.listener = [&](const Craft&, int sound, int) { o.bumps += sound == SndBump; };
         key(true, settings[SetLeft1]);
-        vt::runFrames(plan, 1100, stepsOf(o.bumpSteps), [](int) { return true; });
+        o.bumpSteps = run(1100, always);
         key(false, settings[SetLeft1]);
         race.rulesA.sounds.listener = nullptr;
         // Both crafts fall with their last life: the race ends.
@@ -322,7 +333,7 @@ TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
             c->y = 20000;
             c->v_speed = -441;
         }
-        vt::runFrames(plan, 200, update, [&](int elapsed) {
+        run(200, [&](int elapsed) {
             if (currentScreen != &race) o.endedAt = elapsed;
             return currentScreen == &race;
         });
@@ -333,7 +344,7 @@ TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
         start();
         setRaceFieldOfView(race.craftA, true, 85);
         setRaceFieldOfView(race.craftB, true, 85);
-        vt::runFrames(plan, 132, stepsOf(o.viewSteps), [](int) { return true; });
+        o.viewSteps = run(132, always);
         o.viewA = race.craftA.camera.fov;
         o.viewB = race.craftB.camera.fov;
         return o;
@@ -349,7 +360,7 @@ TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
     for (const vt::FramePlan& plan : plans) {
         SCOPED_TRACE(plan.name);
         const Outcome o = play(plan);
-        if (plan.name != "uneven") {
+        if (!plan.slowFrames()) {
             // Frames of 22 ms step every 22 ms, faster ones every 21 ms.
             EXPECT_NEAR(o.bumpSteps, reference.bumpSteps, 2);
             EXPECT_NEAR(o.viewSteps, reference.viewSteps, 1);
@@ -360,6 +371,9 @@ TEST_F(RaceTest, TheBumpTheEndAndTheViewsActOnceAStepAtEveryFrameRate) {
         EXPECT_LE(o.endedAt, 22 + 21 + 9);
         EXPECT_NEAR(o.viewA, 85 - 1.5f * o.viewSteps, 1.5f);
         EXPECT_NEAR(o.viewB, 85 - 1.5f * o.viewSteps, 1.5f);
+        if (plan.consoleVisit) {
+            EXPECT_EQ(o.all(), play(plan.withoutConsole()).all());
+        }
     }
 }
 
@@ -442,7 +456,7 @@ TEST_F(RaceTest, EveryKeyReachesBothCraftsAndEscapeLeaves) {
     EXPECT_FALSE(race.craftB.keyHeld(SDLK_k));
     key(true, 400);  // outside the key tables: nothing
     key(true, SDLK_TAB);
-    EXPECT_EQ(currentScreen, &standIns[ScreenConsole]);
+    EXPECT_EQ(currentScreen, screens[ScreenConsole]);
     EXPECT_EQ(consoleReturnScreen, &race);
     currentScreen = &race;
     selection.entered = 0;
