@@ -288,15 +288,7 @@ protected:
         setDefaultSettings();
         settings[SetMipmaps] = 0;
         writeGfx({{"alpha", 40, true}, {"beta", 120, true}, {"gamma", 200, true}, {"broken", 250, false}});
-        int count = 0;
-        char** names = listStyles(&count);
-        ASSERT_EQ(4, count);
-        const std::map<std::string, int> colours = {{"alpha", 40}, {"beta", 120}, {"gamma", 200}, {"broken", 250}};
-        for (int i = 0; i < count; ++i) {
-            index[names[i]] = i;
-            red[i] = colours.at(names[i]);
-        }
-        freeStyles(names, count);
+        relist(4);
         ASSERT_EQ(0, loadTextures());
         ASSERT_EQ(red[0], loadedRed());
         console.enter();
@@ -304,6 +296,20 @@ protected:
     void TearDown() override {
         releaseTextures();
         EmptyDirTest::TearDown();
+    }
+    // The styles' places in the listing as the game lists them now.
+    void relist(int styles) {
+        index.clear();
+        red.clear();
+        int count = 0;
+        char** names = listStyles(&count);
+        ASSERT_EQ(styles, count);
+        const std::map<std::string, int> colours = {{"alpha", 40}, {"beta", 120}, {"gamma", 200}, {"broken", 250}};
+        for (int i = 0; i < count; ++i) {
+            index[names[i]] = i;
+            red[i] = colours.at(names[i]);
+        }
+        freeStyles(names, count);
     }
     void run(const std::string& line) {
         std::strcpy(console.input, line.c_str());
@@ -329,7 +335,14 @@ TEST_F(TexsetTest, LoadsTheNamedStyle) {
 }
 
 TEST_F(TexsetTest, NoNumberOrOneThatNamesNoStyleLoadsStyleZero) {
-    if (index["broken"] == 0) GTEST_SKIP() << "the listing put the incomplete style first";
+    // Style 0 has to load: where the listing put the incomplete style first,
+    // it goes, and the three others are listed anew.
+    if (index["broken"] == 0) {
+        ASSERT_EQ(0, vt::run("rm -r gfx/broken"));
+        relist(3);
+        ASSERT_EQ(0, loadTextures());
+        ASSERT_EQ(red[0], loadedRed());
+    }
     struct Case {
         const char* line;
         int style;
